@@ -1,0 +1,40 @@
+#pragma once
+// Sound effects by file name. Every play returns a new id, never reused in the process, so a
+// stale id can stop nothing else. Files come from the resources folder; a missing one is
+// traced once as "asset missing" and stays silent.
+
+#include <set>
+#include <string>
+
+namespace fretbloom::engine {
+
+class Backend;
+class Trace;
+
+class Audio {
+public:
+    Audio(Backend* backend, Trace* trace, std::string resourcesDir);
+
+    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f);
+    void stopEffect(int id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    [[nodiscard]] bool isPlaying(int id) const;
+
+    // The game plays no music; these exist for the application's background calls.
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+
+    void setBackend(Backend* backend) { m_backend = backend; }
+
+private:
+    Backend* m_backend;
+    Trace* m_trace;
+    std::string m_dir;
+    int m_nextId = 1;
+    std::set<std::string> m_missing;
+};
+
+}  // namespace fretbloom::engine

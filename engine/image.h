@@ -1,0 +1,62 @@
+#pragma once
+// RGBA pictures shared by every backend. An image knows its size from the file header at
+// once and decodes its pixels on first use, so headless runs never pay for pixels they do
+// not draw. Images live in the ImageCache (or in the node that rasterised them, for labels).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace fretbloom::engine {
+
+class Image {
+public:
+    // A decoded image from memory (labels, placeholders, tests).
+    Image(int width, int height, std::vector<std::uint8_t> rgba);
+    // An image backed by a file whose header gave its size; pixels are decoded lazily.
+    Image(std::string path, int width, int height);
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    [[nodiscard]] std::uint64_t id() const { return m_id; }
+    [[nodiscard]] int width() const { return m_width; }
+    [[nodiscard]] int height() const { return m_height; }
+    [[nodiscard]] std::uint32_t generation() const { return m_generation; }
+    // Rows top to bottom, 4 bytes a pixel, not premultiplied.
+    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const;
+
+    void replace(int width, int height, std::vector<std::uint8_t> rgba);
+
+private:
+    std::uint64_t m_id;
+    int m_width;
+    int m_height;
+    std::uint32_t m_generation = 1;
+    std::string m_path;
+    mutable bool m_decoded = false;
+    mutable std::vector<std::uint8_t> m_rgba;
+};
+
+// Loads pictures by file name from the resources folder, once each. A file that cannot be
+// read becomes the 64 x 64 magenta placeholder and one "asset missing" trace line.
+class ImageCache {
+public:
+    explicit ImageCache(std::string resourcesDir);
+    ~ImageCache();
+
+    [[nodiscard]] Image* get(const std::string& name);
+    [[nodiscard]] Image* white();  // 1 x 1, for untextured quads
+    [[nodiscard]] bool isPlaceholder(const Image* image) const;
+    [[nodiscard]] const std::string& resourcesDir() const { return m_dir; }
+
+private:
+    std::string m_dir;
+    std::unordered_map<std::string, std::unique_ptr<Image>> m_images;
+    std::unique_ptr<Image> m_placeholder;
+    std::unique_ptr<Image> m_white;
+};
+
+}  // namespace fretbloom::engine

@@ -1,0 +1,164 @@
+#pragma once
+// The scene-graph node. A parent owns its children; create() hands out a plain pointer that
+// the engine holds until the end of the frame, and the first addChild() takes ownership.
+// Removing a node detaches it at once but frees it only at the end of the frame, so a
+// callback may remove its own node (or any other) safely. Actions and timers belong to the
+// node and run only while the node is part of the running scene.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace fretbloom::engine {
+
+class Action;
+class RenderQueue;
+
+class Node {
+public:
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    static Node* create();
+
+    // Set-up hook of subclasses; a false result makes the factory drop the node.
+    virtual bool init() { return true; }
+
+    // Tree. addChild takes ownership of a node fresh from create() (or of a detached one).
+    void addChild(Node* child, int zOrder = 0, int tag = -1);
+    void removeFromParent(bool cleanup = true);
+    void removeChild(Node* child, bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    [[nodiscard]] Node* parent() const { return m_parent; }
+    [[nodiscard]] const std::vector<std::unique_ptr<Node>>& children() const { return m_children; }
+    [[nodiscard]] Node* childByTag(int tag) const;
+    [[nodiscard]] bool isRunning() const { return m_running; }
+
+    // Placement.
+    void setPosition(Vec2 p) { m_position = p; }
+    void setPosition(float x, float y) { m_position = {x, y}; }
+    [[nodiscard]] Vec2 position() const { return m_position; }
+    void setAnchorPoint(Vec2 a) { m_anchor = a; }
+    [[nodiscard]] Vec2 anchorPoint() const { return m_anchor; }
+    void setScale(float s) { m_scaleX = m_scaleY = s; }
+    void setScale(float sx, float sy) { m_scaleX = sx; m_scaleY = sy; }
+    void setScaleX(float s) { m_scaleX = s; }
+    void setScaleY(float s) { m_scaleY = s; }
+    [[nodiscard]] float scaleX() const { return m_scaleX; }
+    [[nodiscard]] float scaleY() const { return m_scaleY; }
+    // Degrees, clockwise positive.
+    void setRotation(float degrees) { m_rotation = degrees; }
+    [[nodiscard]] float rotation() const { return m_rotation; }
+    virtual void setContentSize(Size s) { m_contentSize = s; }
+    [[nodiscard]] Size contentSize() const { return m_contentSize; }
+    void setLocalZOrder(int z);
+    [[nodiscard]] int localZOrder() const { return m_zOrder; }
+    void setTag(int tag) { m_tag = tag; }
+    [[nodiscard]] int tag() const { return m_tag; }
+    void setVisible(bool v) { m_visible = v; }
+    [[nodiscard]] bool isVisible() const { return m_visible; }
+    void setOpacity(int opacity);
+    [[nodiscard]] int opacity() const { return m_opacity; }
+    void setColor(Color3B c) { m_color = c; }
+    [[nodiscard]] Color3B color() const { return m_color; }
+
+    // Transforms. Sprites and labels are placed by their anchor point; layers and scenes by
+    // their lower-left corner, scaling and rotating about their anchor point.
+    [[nodiscard]] Affine nodeToParentTransform() const;
+    [[nodiscard]] Affine nodeToWorldTransform() const;
+    [[nodiscard]] Rect boundingBox() const;
+    [[nodiscard]] Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    [[nodiscard]] Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+
+    // Actions. runAction returns a handle that stays valid while the action runs.
+    Action* runAction(std::unique_ptr<Action> action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    [[nodiscard]] int numberOfRunningActions() const;
+
+    // Timers, keyed by this node and the key. Scheduling a key that is already scheduled
+    // keeps its countdown (a repeating timer takes the new interval). Safe from callbacks.
+    void scheduleOnce(std::function<void()> fn, float delay, const std::string& key);
+    // repeat < 0: forever; otherwise the callback runs repeat + 1 times.
+    void schedule(std::function<void()> fn, float interval, int repeat, float delay,
+                  const std::string& key);
+    void unschedule(const std::string& key);
+    [[nodiscard]] bool isScheduled(const std::string& key) const;
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    void unscheduleAllCallbacks();
+    // Per-frame callback, once scheduleUpdate() ran.
+    virtual void update(float dt) { (void)dt; }
+
+    // Trace and drawing.
+    [[nodiscard]] virtual const char* kind() const { return "node"; }
+    // Extra "key=value " words of this kind for the dump line, each followed by a space.
+    [[nodiscard]] virtual std::string dumpDetails() const { return {}; }
+    // Emits this node's own quads; children are walked by the renderer.
+    virtual void draw(RenderQueue& queue, const Affine& world, float opacity) const;
+    // Called once a frame with the actions of running nodes (particle emitters move here).
+    virtual void stepFrame(int ticks) { (void)ticks; }
+
+    // Engine internals.
+    void onEnter();
+    void onExit();
+    void cleanup();
+    [[nodiscard]] bool positionsByCorner() const { return m_placedByCorner; }
+    [[nodiscard]] std::vector<std::unique_ptr<Action>>& actions() { return m_actions; }
+    [[nodiscard]] std::uint64_t arrival() const { return m_arrival; }
+
+protected:
+    // Layers and scenes are placed by their lower-left corner.
+    void placeByCorner() { m_placedByCorner = true; }
+
+private:
+    void insertChild(std::unique_ptr<Node> child);
+    std::unique_ptr<Node> detachChild(Node* child);
+
+    Node* m_parent = nullptr;
+    std::vector<std::unique_ptr<Node>> m_children;  // sorted by z-order, then arrival
+    std::vector<std::unique_ptr<Action>> m_actions;
+    Vec2 m_position;
+    Vec2 m_anchor{0.0f, 0.0f};
+    float m_scaleX = 1.0f;
+    float m_scaleY = 1.0f;
+    float m_rotation = 0.0f;
+    Size m_contentSize;
+    int m_zOrder = 0;
+    int m_tag = -1;
+    bool m_visible = true;
+    int m_opacity = 255;
+    Color3B m_color;
+    bool m_running = false;
+    bool m_placedByCorner = false;
+    std::uint64_t m_arrival = 0;
+
+protected:
+    friend class Director;
+};
+
+// Hands a built node to the engine, which frees it at the end of the frame unless a parent
+// (or the director) takes it first. Returns the node.
+Node* autorelease(std::unique_ptr<Node> node);
+
+// Constructs T without throwing, runs its init() and hands it to the engine; nullptr when
+// allocation or init() fails (the half-built node is destroyed through its destructor).
+template <class T, class... Args>
+T* makeNode(Args&&... args) {
+    static_assert(std::is_base_of_v<Node, T>);
+    auto node = std::unique_ptr<T>(new (std::nothrow) T(std::forward<Args>(args)...));
+    if (!node || !node->init()) return nullptr;
+    T* raw = node.get();
+    autorelease(std::move(node));
+    return raw;
+}
+
+}  // namespace fretbloom::engine

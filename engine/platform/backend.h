@@ -1,0 +1,46 @@
+#pragma once
+// The whole interface between the engine core and a platform: draw textured triangles from
+// RGBA images, present, and play sounds by engine-chosen id. Layout, transforms, batching,
+// timing and input routing stay in the core; input, wall time and windows belong to the host.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/types.h"
+
+namespace fretbloom::engine {
+
+class Image;
+
+// One corner of a triangle, in design points (y up) with texture coordinates in [0, 1]
+// (v = 0 is the image's top row) and a premultiplied-free RGBA tint.
+struct Vertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    Color4B color;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Graphics. A backend uploads an image the first time it is drawn and again whenever
+    // image.generation() changes; image.id() is unique for the process.
+    virtual void beginFrame(Color4B clear) = 0;
+    virtual void drawTriangles(const Image& image, std::span<const Vertex> vertices) = 0;
+    virtual void endFrame() = 0;
+    // The image with this id is gone; its texture may be released.
+    virtual void forgetImage(std::uint64_t id) { (void)id; }
+
+    // Audio. Ids come from the engine and are never reused; an unknown id is ignored.
+    // Returns false when the file could not be played (missing, undecodable, no device).
+    virtual bool playSound(int id, const std::string& path, float pitch, float pan, float gain) = 0;
+    virtual void stopSound(int id) = 0;
+    virtual void stopAllSounds() = 0;
+    virtual void pauseAllSounds() = 0;
+    virtual void resumeAllSounds() = 0;
+    [[nodiscard]] virtual bool isSoundPlaying(int id) const = 0;
+};
+
+}  // namespace fretbloom::engine

@@ -1,0 +1,51 @@
+#pragma once
+// The typed key-value store shared with the host side. Values are kept in memory and written
+// by flush(): a new file in the same folder, synced, then renamed over the old one, so a torn
+// write never loses the previous values. A missing or unreadable file means defaults.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace fretbloom::engine {
+
+class Trace;
+
+class Store {
+public:
+    using Value = std::variant<bool, int, float, std::string>;
+
+    // path empty: in memory only.
+    explicit Store(std::string path = {}, Trace* trace = nullptr);
+
+    [[nodiscard]] bool getBool(const std::string& key, bool fallback = false) const;
+    [[nodiscard]] int getInt(const std::string& key, int fallback = 0) const;
+    [[nodiscard]] float getFloat(const std::string& key, float fallback = 0.0f) const;
+    [[nodiscard]] std::string getString(const std::string& key, const std::string& fallback = {}) const;
+
+    // Game-side writes are traced "store set"; host-side ones "host set".
+    void setBool(const std::string& key, bool value) { set(key, value, false); }
+    void setInt(const std::string& key, int value) { set(key, value, false); }
+    void setFloat(const std::string& key, float value) { set(key, value, false); }
+    void setString(const std::string& key, const std::string& value) { set(key, value, false); }
+    void hostSet(const std::string& key, const Value& value) { set(key, value, true); }
+
+    // Returns false (and keeps the old file) when the file could not be written.
+    bool flush();
+    // Reads the file again; values in memory are replaced.
+    void reload();
+
+    [[nodiscard]] const std::string& path() const { return m_path; }
+    [[nodiscard]] static std::string describe(const Value& value);
+
+private:
+    void set(const std::string& key, const Value& value, bool fromHost);
+    [[nodiscard]] std::optional<Value> find(const std::string& key) const;
+
+    std::string m_path;
+    Trace* m_trace;
+    std::map<std::string, Value> m_values;
+};
+
+}  // namespace fretbloom::engine

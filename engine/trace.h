@@ -1,0 +1,38 @@
+#pragma once
+// The trace: one event a line, "<seconds with three decimals> <word> <details>". The clock is
+// supplied by the host (the runner counts background time too). Without a sink, lines are
+// dropped; the debug log then goes to stderr.
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace fretbloom::engine {
+
+class Trace {
+public:
+    void setSink(std::ostream* sink) { m_sink = sink; }
+    [[nodiscard]] bool hasSink() const { return m_sink != nullptr; }
+    // Ticks of the trace clock; defaults to none (time 0).
+    void setClock(std::function<std::uint64_t()> clock) { m_clock = std::move(clock); }
+
+    void line(const std::string& word, const std::string& details = {});
+    [[nodiscard]] std::string timeStamp() const;
+
+private:
+    std::ostream* m_sink = nullptr;
+    std::function<std::uint64_t()> m_clock;
+};
+
+// At most three decimals, trailing zeros dropped; "-0" prints as "0".
+[[nodiscard]] std::string formatNumber(double value);
+
+// printf-style formatting into a std::string.
+[[nodiscard]] std::string formatString(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// The debug log: a "log" trace line, and stderr when no trace is attached.
+void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace fretbloom::engine

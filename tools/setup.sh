@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Shared set-up of ./play and ./test: installs the Debian packages the build needs, then
+# configures and builds. Sourced, so that the caller keeps $BUILD_DIR.
+set -euo pipefail
+
+FB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${FB_BUILD_DIR:-$FB_ROOT/build}"
+
+FB_PACKAGES=(
+    g++ cmake make pkg-config git
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl2-dev libsdl2-mixer-dev libstb-dev libpugixml-dev libcairo2-dev
+    lame sox libsox-fmt-mp3 festival festvox-us-slt-hts espeak-ng
+    fonts-comfortaa fonts-comic-neue fonts-dseg
+    xvfb xauth
+)
+
+fb_missing_packages() {
+    local missing=()
+    for p in "${FB_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$p")
+        fi
+    done
+    echo "${missing[@]:-}"
+}
+
+fb_install() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "setup: this script expects a Debian system (dpkg not found)" >&2
+        return 1
+    fi
+    local missing
+    missing="$(fb_missing_packages)"
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "setup: missing packages; run as root:" >&2
+        echo "  apt-get update && apt-get install -y --no-install-recommends $missing" >&2
+        return 1
+    fi
+    echo "setup: installing $missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+fb_build() {
+    local type="${1:-RelWithDebInfo}"
+    local jobs
+    jobs="$(nproc 2>/dev/null || echo 2)"
+    cmake -S "$FB_ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$type" \
+        -DFB_WERROR="${CI:+ON}" >/dev/null
+    cmake --build "$BUILD_DIR" -j "$jobs"
+}
