@@ -1,0 +1,45 @@
+#pragma once
+// Wall time to game ticks for the desktop loop. The accumulator counts in nanoseconds times
+// 60, so a second of wall time is exactly 60 ticks however it is sliced; after a stall at
+// most kMaxTicks run at once and the rest is dropped rather than replayed at high speed.
+// Time is passed in; nothing here reads a clock.
+
+#include <cstdint>
+
+namespace fretbloom::engine {
+
+class FixedStep {
+public:
+    static constexpr int kTicksPerSecond = 60;
+    static constexpr int kMaxTicks = 5;
+
+    // Adds elapsed wall time; returns the ticks to run before the next presented frame.
+    int advance(std::int64_t elapsedNanos);
+    // Forgets the time gathered so far (coming back from the background).
+    void reset() { m_scaled = 0; }
+    // Wall time until the next tick is due, rounded up.
+    [[nodiscard]] std::int64_t nanosUntilNextTick() const;
+
+private:
+    static constexpr std::int64_t kSecond = 1'000'000'000;
+    std::int64_t m_scaled = 0;  // nanoseconds * 60, below kSecond after advance()
+};
+
+// Tells whether the display paces presents (vsync honoured). Fed the time between presents
+// while nothing else waits in the loop; once presents come faster than 75 a second over a
+// window of frames, the loop needs its own limiter for good.
+class VsyncProbe {
+public:
+    static constexpr int kWindow = 30;
+
+    explicit VsyncProbe(bool vsyncRequested) : m_limit(!vsyncRequested) {}
+    void addInterval(std::int64_t nanos);
+    [[nodiscard]] bool needsLimiter() const { return m_limit; }
+
+private:
+    bool m_limit;
+    int m_count = 0;
+    std::int64_t m_total = 0;
+};
+
+}  // namespace fretbloom::engine

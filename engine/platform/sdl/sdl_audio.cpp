@@ -1,0 +1,146 @@
+#include "engine/platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/trace.h"
+
+namespace fretbloom::engine {
+
+SdlAudio::~SdlAudio() { close(); }
+
+bool SdlAudio::open() {
+    if (m_open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("sound: no audio device (SDL: %s); running silent", SDL_GetError());
+        return false;
+    }
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+        log("sound: no MP3 decoder (SDL_mixer: %s); MP3 files stay silent", Mix_GetError());
+    }
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+        log("sound: no audio device (SDL_mixer: %s); running silent", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    const int channels = Mix_AllocateChannels(kMinChannels);
+    m_owner.assign(static_cast<std::size_t>(channels), 0);
+    m_open = true;
+    return true;
+}
+
+void SdlAudio::close() {
+    if (!m_open) return;
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : m_chunks) {
+        if (chunk != nullptr) Mix_FreeChunk(chunk);
+    }
+    m_chunks.clear();
+    m_cachedBytes = 0;
+    m_owner.clear();
+    m_channelOf.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_open = false;
+}
+
+Mix_Chunk* SdlAudio::chunkFor(const std::string& path) {
+    auto it = m_chunks.find(path);
+    if (it != m_chunks.end()) return it->second;
+    if (m_cachedBytes > kCacheBudget) trimCache();
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk == nullptr) {
+        log("sound: cannot decode \"%s\" (%s); silent", path.c_str(), Mix_GetError());
+    } else {
+        m_cachedBytes += chunk->alen;
+    }
+    m_chunks.emplace(path, chunk);
+    return chunk;
+}
+
+void SdlAudio::trimCache() {
+    std::set<Mix_Chunk*> busy;
+    for (int ch = 0; ch < channels(); ++ch) {
+        if (Mix_Playing(ch) != 0) busy.insert(Mix_GetChunk(ch));
+    }
+    for (auto it = m_chunks.begin(); it != m_chunks.end();) {
+        Mix_Chunk* chunk = it->second;
+        if (chunk != nullptr && busy.count(chunk) == 0) {
+            m_cachedBytes -= chunk->alen;
+            Mix_FreeChunk(chunk);
+            it = m_chunks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int SdlAudio::freeChannel() {
+    for (int ch = 0; ch < channels(); ++ch) {
+        if (Mix_Playing(ch) == 0) return ch;
+    }
+    if (channels() >= kMaxChannels) return -1;
+    const int first = channels();
+    const int now = Mix_AllocateChannels(std::min(kMaxChannels, first * 2));
+    m_owner.resize(static_cast<std::size_t>(now), 0);
+    return now > first ? first : -1;
+}
+
+bool SdlAudio::play(int id, const std::string& path, float pitch, float pan, float gain) {
+    if (!m_open) return false;
+    Mix_Chunk* chunk = chunkFor(path);
+    if (chunk == nullptr) return false;
+    const int ch = freeChannel();
+    if (ch < 0) {
+        log("sound: all %d channels busy; \"%s\" dropped", channels(), path.c_str());
+        return false;
+    }
+    if (pitch != 1.0f && !m_warnedPitch) {
+        log("sound: pitch %g is played at 1 (SDL_mixer has no pitch shift)",
+            static_cast<double>(pitch));
+        m_warnedPitch = true;
+    }
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
+    const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
+    Mix_SetPanning(ch, left, right);
+    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (Mix_PlayChannel(ch, chunk, 0) < 0) {
+        log("sound: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
+        return false;
+    }
+    const int previous = m_owner[static_cast<std::size_t>(ch)];
+    if (previous != 0) m_channelOf.erase(previous);
+    m_owner[static_cast<std::size_t>(ch)] = id;
+    m_channelOf[id] = ch;
+    return true;
+}
+
+void SdlAudio::stop(int id) {
+    auto it = m_channelOf.find(id);
+    if (it == m_channelOf.end()) return;
+    Mix_HaltChannel(it->second);
+}
+
+void SdlAudio::stopAll() {
+    if (m_open) Mix_HaltChannel(-1);
+}
+
+void SdlAudio::pauseAll() {
+    if (m_open) Mix_Pause(-1);
+}
+
+void SdlAudio::resumeAll() {
+    if (m_open) Mix_Resume(-1);
+}
+
+bool SdlAudio::isPlaying(int id) const {
+    auto it = m_channelOf.find(id);
+    return it != m_channelOf.end() && Mix_Playing(it->second) != 0;
+}
+
+}  // namespace fretbloom::engine

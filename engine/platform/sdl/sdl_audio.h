@@ -1,0 +1,57 @@
+#pragma once
+// Sound effects through SDL_mixer: 48 kHz, buffers of 512 frames, at least 32 channels, MP3
+// decoding. Engine ids map to the channel of their last play; a channel taken over by a
+// newer id forgets the old one, so a stale id stops nothing. Without a device every call is
+// a silent no-op and that is said once in the log; an undecodable file is logged once.
+// Decoded files are cached by path until the cache grows past its budget.
+
+#include <SDL_mixer.h>
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace fretbloom::engine {
+
+class SdlAudio {
+public:
+    static constexpr int kFrequency = 48000;
+    static constexpr int kBufferFrames = 512;
+    static constexpr int kMinChannels = 32;
+    static constexpr int kMaxChannels = 256;
+    static constexpr std::size_t kCacheBudget = 64u << 20;
+
+    SdlAudio() = default;
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Opens the default device; false, with one log line, when there is none.
+    bool open();
+    void close();
+    [[nodiscard]] bool isOpen() const { return m_open; }
+    [[nodiscard]] int channels() const { return static_cast<int>(m_owner.size()); }
+
+    bool play(int id, const std::string& path, float pitch, float pan, float gain);
+    void stop(int id);
+    void stopAll();
+    void pauseAll();
+    void resumeAll();
+    [[nodiscard]] bool isPlaying(int id) const;
+
+private:
+    Mix_Chunk* chunkFor(const std::string& path);
+    int freeChannel();
+    void trimCache();
+
+    bool m_open = false;
+    bool m_warnedPitch = false;
+    std::unordered_map<std::string, Mix_Chunk*> m_chunks;  // null: could not be decoded
+    std::size_t m_cachedBytes = 0;
+    std::vector<int> m_owner;                 // channel -> id of its last play (0: none)
+    std::unordered_map<int, int> m_channelOf;  // id -> channel, only while it owns it
+};
+
+}  // namespace fretbloom::engine
