@@ -35,6 +35,15 @@ public:
     // Set by the runner: an action first advances in the frame after it was started.
     std::uint64_t firstFrame = 0;
     bool stopped = false;
+    // The composite this action runs inside, if any.
+    const Action* parentAction = nullptr;
+    // True once this action or any composite around it was stopped (say from a callback).
+    [[nodiscard]] bool halted() const {
+        for (const Action* a = this; a != nullptr; a = a->parentAction) {
+            if (a->stopped) return true;
+        }
+        return false;
+    }
 
 protected:
     Node* m_target = nullptr;
@@ -50,7 +59,7 @@ public:
 
     void start(Node* target) override;
     int step(int ticks) override;
-    [[nodiscard]] bool isDone() const override { return m_started && m_elapsed >= m_duration; }
+    [[nodiscard]] bool isDone() const override { return m_finished; }
     [[nodiscard]] int durationTicks() const override { return m_duration; }
     [[nodiscard]] int elapsedTicks() const { return m_elapsed; }
 
@@ -63,7 +72,7 @@ protected:
 private:
     int m_duration;
     int m_elapsed = 0;
-    bool m_started = false;
+    bool m_finished = false;
 };
 
 // An action that happens at once.

@@ -111,7 +111,7 @@ private:
     Application* m_app = nullptr;
     std::uint64_t m_frame = 0;
     std::vector<QueuedInput> m_input;
-    std::vector<Touch> m_activeTouches;
+    std::vector<std::unique_ptr<Touch>> m_activeTouches;
     std::vector<std::unique_ptr<Node>> m_pool;
     std::vector<std::unique_ptr<Node>> m_graveyard;
     Engine* m_previous = nullptr;

@@ -5,6 +5,7 @@
 // callback may remove its own node (or any other) safely. Actions and timers belong to the
 // node and run only while the node is part of the running scene.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,14 +33,19 @@ public:
     virtual bool init() { return true; }
 
     // Tree. addChild takes ownership of a node fresh from create() (or of a detached one).
-    void addChild(Node* child, int zOrder = 0, int tag = -1);
+    void addChild(Node* child, int zOrder = 0);
+    void addChild(Node* child, int zOrder, int tag);
     void removeFromParent(bool cleanup = true);
     void removeChild(Node* child, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
     [[nodiscard]] Node* parent() const { return m_parent; }
     [[nodiscard]] const std::vector<std::unique_ptr<Node>>& children() const { return m_children; }
     [[nodiscard]] Node* childByTag(int tag) const;
+    // True while the node is part of the running scene.
     [[nodiscard]] bool isRunning() const { return m_running; }
+    // A name for the trace ("running StartScreen"); empty by default.
+    void setName(std::string name) { m_name = std::move(name); }
+    [[nodiscard]] const std::string& name() const { return m_name; }
 
     // Placement.
     void setPosition(Vec2 p) { m_position = p; }
@@ -140,9 +146,10 @@ private:
     bool m_running = false;
     bool m_placedByCorner = false;
     std::uint64_t m_arrival = 0;
+    int m_iteratingActions = 0;
+    std::string m_name;
 
-protected:
-    friend class Director;
+    friend class Engine;
 };
 
 // Hands a built node to the engine, which frees it at the end of the frame unless a parent

@@ -32,6 +32,9 @@ private:
 // printf-style formatting into a std::string.
 [[nodiscard]] std::string formatString(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// One "asset missing" trace line (or a stderr line when no trace is attached).
+void reportMissingAsset(const std::string& name, const std::string& path);
+
 // The debug log: a "log" trace line, and stderr when no trace is attached.
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

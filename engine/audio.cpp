@@ -1,0 +1,53 @@
+#include "engine/audio.h"
+
+#include <filesystem>
+
+#include "engine/platform/backend.h"
+#include "engine/trace.h"
+
+namespace fretbloom::engine {
+
+Audio::Audio(Backend* backend, Trace* trace, std::string resourcesDir)
+    : m_backend(backend), m_trace(trace), m_dir(std::move(resourcesDir)) {}
+
+int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    (void)loop;  // the game never loops an effect
+    const int id = m_nextId++;
+    m_trace->line("sound", formatString("play \"%s\" id=%d", file.c_str(), id));
+    const std::string path = (std::filesystem::path(m_dir) / file).string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (m_missing.insert(file).second) reportMissingAsset(file, path);
+        return id;
+    }
+    if (m_backend != nullptr) m_backend->playSound(id, path, pitch, pan, gain);
+    return id;
+}
+
+void Audio::stopEffect(int id) {
+    m_trace->line("sound", formatString("stop id=%d", id));
+    if (m_backend != nullptr) m_backend->stopSound(id);
+}
+
+void Audio::stopAllEffects() {
+    m_trace->line("sound", "stopall");
+    if (m_backend != nullptr) m_backend->stopAllSounds();
+}
+
+void Audio::pauseAllEffects() {
+    m_trace->line("sound", "pauseall");
+    if (m_backend != nullptr) m_backend->pauseAllSounds();
+}
+
+void Audio::resumeAllEffects() {
+    m_trace->line("sound", "resumeall");
+    if (m_backend != nullptr) m_backend->resumeAllSounds();
+}
+
+bool Audio::isPlaying(int id) const { return m_backend != nullptr && m_backend->isSoundPlaying(id); }
+
+void Audio::pauseBackgroundMusic() {}
+
+void Audio::resumeBackgroundMusic() {}
+
+}  // namespace fretbloom::engine

@@ -1,0 +1,208 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/action.h"
+#include "engine/application.h"
+#include "engine/font.h"
+#include "engine/layer.h"
+#include "engine/node.h"
+#include "engine/platform/backend.h"
+#include "engine/render_queue.h"
+
+namespace fretbloom::engine {
+
+namespace {
+Engine* g_current = nullptr;
+
+void drawTree(const Node& node, const Affine& parent, float parentOpacity, RenderQueue& queue) {
+    if (!node.isVisible()) return;
+    const Affine world = parent * node.nodeToParentTransform();
+    const float opacity = parentOpacity * static_cast<float>(node.opacity()) / 255.0f;
+    const auto& children = node.children();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i) drawTree(*children[i], world, opacity, queue);
+    node.draw(queue, world, opacity);
+    for (; i < children.size(); ++i) drawTree(*children[i], world, opacity, queue);
+}
+}  // namespace
+
+Engine* Engine::current() { return g_current; }
+
+Engine& engine() {
+    if (g_current == nullptr) {
+        std::cerr << "fretbloom: engine used before it was made\n";
+        std::abort();
+    }
+    return *g_current;
+}
+
+Engine::Engine(EngineConfig config, Backend* backend)
+    : m_config(std::move(config)),
+      m_backend(backend),
+      m_audio(backend, &m_trace, m_config.resourcesDir),
+      m_store(m_config.storePath, &m_trace),
+      m_images(m_config.resourcesDir),
+      m_random(m_config.seed, 54),
+      m_particleRandom(m_config.seed, 1013) {
+    m_previous = g_current;
+    g_current = this;
+    m_fonts = std::make_unique<FontCache>(m_config.resourcesDir, &m_trace);
+    m_trace.setClock([this] { return m_frame; });
+}
+
+Engine::~Engine() {
+    // Nodes go first, while the services their destructors reach are still here.
+    m_director.dropAll();
+    m_pool.clear();
+    m_graveyard.clear();
+    g_current = m_previous;
+}
+
+bool Engine::launch(Application& app) {
+    m_app = &app;
+    app.initContextAttributes();
+    const bool ok = app.applicationDidFinishLaunching();
+    freeFrameGarbage();
+    return ok;
+}
+
+void Engine::queueTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    if (points.empty()) return;
+    QueuedInput in;
+    in.phase = phase;
+    in.points = points;
+    m_input.push_back(std::move(in));
+}
+
+void Engine::queueKey(int keyCode, bool released) {
+    QueuedInput in;
+    in.isKey = true;
+    in.keyCode = keyCode;
+    in.released = released;
+    m_input.push_back(std::move(in));
+}
+
+void Engine::deliverInput() {
+    std::vector<QueuedInput> queued;
+    queued.swap(m_input);
+    for (const QueuedInput& in : queued) {
+        Scene* scene = m_director.runningScene();
+        const bool blocked = m_director.isFading();
+        if (in.isKey) {
+            m_dispatcher.dispatchKey(scene, in.keyCode, in.released, blocked);
+            continue;
+        }
+        std::vector<Touch*> touches;
+        for (const TouchPoint& p : in.points) {
+            auto it = std::find_if(m_activeTouches.begin(), m_activeTouches.end(),
+                                   [&](const std::unique_ptr<Touch>& t) { return t->id == p.id; });
+            if (it == m_activeTouches.end()) {
+                auto t = std::make_unique<Touch>();
+                t->id = p.id;
+                t->location = t->previous = t->start = p.location;
+                m_activeTouches.push_back(std::move(t));
+                it = m_activeTouches.end() - 1;
+            } else if (in.phase == TouchPhase::Began) {
+                (*it)->start = (*it)->previous = (*it)->location = p.location;
+            } else {
+                (*it)->previous = (*it)->location;
+                (*it)->location = p.location;
+            }
+            touches.push_back(it->get());
+        }
+        m_dispatcher.dispatchTouches(scene, in.phase, touches, blocked);
+        if (in.phase == TouchPhase::Ended || in.phase == TouchPhase::Cancelled) {
+            for (const TouchPoint& p : in.points) {
+                std::erase_if(m_activeTouches, [&](const std::unique_ptr<Touch>& t) { return t->id == p.id; });
+            }
+        }
+    }
+}
+
+void Engine::stepActions(Node* root) {
+    // Snapshot of the tree: callbacks may add or remove nodes; removed ones live to frame end.
+    std::vector<Node*> nodes;
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        nodes.push_back(n);
+        const auto& children = n->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+    }
+    for (Node* n : nodes) {
+        if (!n->isRunning()) continue;
+        ++n->m_iteratingActions;
+        const std::size_t count = n->m_actions.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Action* a = n->m_actions[i].get();
+            if (a->stopped || a->firstFrame > m_frame || !n->isRunning()) continue;
+            a->step(1);
+            if (a->isDone()) a->stopped = true;
+        }
+        --n->m_iteratingActions;
+        std::erase_if(n->m_actions, [](const std::unique_ptr<Action>& a) { return a->stopped; });
+        if (n->isRunning()) n->stepFrame(1);
+    }
+}
+
+void Engine::frame() {
+    if (!m_director.isAnimating() || m_director.hasEnded()) return;
+    ++m_frame;
+    deliverInput();
+    m_director.advanceFade();
+    if (Scene* scene = m_director.runningScene()) stepActions(scene);
+    m_scheduler.runUpdates(m_frame, 1.0f / 60.0f);
+    m_scheduler.runTimers(m_frame);
+    m_director.commitPendingScene();
+    freeFrameGarbage();
+}
+
+void Engine::render(Backend& backend) {
+    backend.beginFrame({0, 0, 0, 255});
+    {
+        RenderQueue queue(backend);
+        const Scene* scene = m_director.drawsOutgoing() ? m_director.outgoingScene() : m_director.runningScene();
+        if (scene != nullptr) drawTree(*scene, Affine{}, 1.0f, queue);
+        const float cover = m_director.fadeCover();
+        if (cover > 0) {
+            const Size s = m_director.winSize();
+            queue.quad(*m_images.white(), Affine{}, {0, 0, s.width, s.height}, 0, 0, 1, 1,
+                       tintOf(m_director.fadeColor(), cover));
+        }
+    }
+    backend.endFrame();
+}
+
+void Engine::poolAdd(std::unique_ptr<Node> node) { m_pool.push_back(std::move(node)); }
+
+std::unique_ptr<Node> Engine::poolTake(Node* node) {
+    for (auto* list : {&m_pool, &m_graveyard}) {
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            if (it->get() == node) {
+                std::unique_ptr<Node> owned = std::move(*it);
+                list->erase(it);
+                return owned;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Engine::graveyardAdd(std::unique_ptr<Node> node) { m_graveyard.push_back(std::move(node)); }
+
+void Engine::freeFrameGarbage() {
+    // Destructors may remove more nodes; keep going until nothing is left.
+    while (!m_pool.empty() || !m_graveyard.empty()) {
+        std::vector<std::unique_ptr<Node>> doomed;
+        doomed.swap(m_pool);
+        for (auto& n : m_graveyard) doomed.push_back(std::move(n));
+        m_graveyard.clear();
+        doomed.clear();
+    }
+}
+
+}  // namespace fretbloom::engine

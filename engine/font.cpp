@@ -1,0 +1,183 @@
+#include "engine/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <stb_truetype.h>
+
+#include "engine/trace.h"
+
+namespace fretbloom::engine {
+
+struct Font::Info {
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;
+};
+
+std::vector<std::uint32_t> decodeUtf8(const std::string& text) {
+    std::vector<std::uint32_t> out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        int len = 0;
+        std::uint32_t cp = 0;
+        if (c < 0x80) { cp = c; len = 1; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1Fu; len = 2; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0Fu; len = 3; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07u; len = 4; }
+        else { out.push_back(0xFFFD); ++i; continue; }
+        if (i + static_cast<std::size_t>(len) > n) { out.push_back(0xFFFD); break; }
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            const unsigned char cc = s[i + static_cast<std::size_t>(k)];
+            if ((cc & 0xC0) != 0x80) { ok = false; break; }
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? static_cast<std::size_t>(len) : 1;
+    }
+    return out;
+}
+
+Font::Font(std::string path, std::vector<unsigned char> data)
+    : m_path(std::move(path)), m_data(std::move(data)), m_info(std::make_unique<Info>()) {
+    if (m_data.empty()) return;
+    const int offset = stbtt_GetFontOffsetForIndex(m_data.data(), 0);
+    if (offset < 0 || stbtt_InitFont(&m_info->info, m_data.data(), offset) == 0) return;
+    stbtt_GetFontVMetrics(&m_info->info, &m_info->ascent, &m_info->descent, &m_info->lineGap);
+    m_valid = true;
+}
+
+Font::~Font() = default;
+
+float Font::advance(std::uint32_t cp, std::uint32_t next, float scale) const {
+    if (!m_valid) return scale * 0.55f;
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&m_info->info, static_cast<int>(cp), &adv, &lsb);
+    float w = static_cast<float>(adv) * scale;
+    if (next != 0) w += static_cast<float>(stbtt_GetCodepointKernAdvance(&m_info->info, static_cast<int>(cp), static_cast<int>(next))) * scale;
+    return w;
+}
+
+TextLayout Font::layout(const std::string& text, float size, float wrapWidth) const {
+    TextLayout out;
+    const float scale = m_valid ? stbtt_ScaleForMappingEmToPixels(&m_info->info, size) : size;
+    if (m_valid) {
+        out.ascent = static_cast<float>(m_info->ascent) * scale;
+        out.lineHeight = static_cast<float>(m_info->ascent - m_info->descent + m_info->lineGap) * scale;
+    } else {
+        out.ascent = size * 0.9f;
+        out.lineHeight = size * 1.2f;
+    }
+    auto widthOf = [&](const std::string& line) {
+        const auto cps = decodeUtf8(line);
+        float w = 0;
+        for (std::size_t i = 0; i < cps.size(); ++i) w += advance(cps[i], i + 1 < cps.size() ? cps[i + 1] : 0, scale);
+        return w;
+    };
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string paragraph = text.substr(start, end - start);
+        if (wrapWidth <= 0 || widthOf(paragraph) <= wrapWidth) {
+            out.lines.push_back(paragraph);
+        } else {
+            // Break at spaces; a word wider than the box stands on its own line.
+            std::string line;
+            std::size_t i = 0;
+            while (i <= paragraph.size()) {
+                std::size_t sp = paragraph.find(' ', i);
+                if (sp == std::string::npos) sp = paragraph.size();
+                const std::string word = paragraph.substr(i, sp - i);
+                const std::string candidate = line.empty() ? word : line + " " + word;
+                if (!line.empty() && widthOf(candidate) > wrapWidth) {
+                    out.lines.push_back(line);
+                    line = word;
+                } else {
+                    line = candidate;
+                }
+                i = sp + 1;
+            }
+            out.lines.push_back(line);
+        }
+        start = end + 1;
+        if (end == text.size()) break;
+    }
+    float maxW = 0;
+    for (const auto& l : out.lines) {
+        const float w = widthOf(l);
+        out.lineWidths.push_back(w);
+        maxW = std::max(maxW, w);
+    }
+    out.size = {std::ceil(maxW), std::ceil(out.lineHeight * static_cast<float>(out.lines.size()))};
+    return out;
+}
+
+void Font::rasterLine(const std::string& line, float size, std::vector<std::uint8_t>& alpha, int w,
+                      int h, float x, float baseline) const {
+    const auto cps = decodeUtf8(line);
+    const float scale = m_valid ? stbtt_ScaleForMappingEmToPixels(&m_info->info, size) : size;
+    float pen = x;
+    std::vector<unsigned char> glyph;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        const std::uint32_t cp = cps[i];
+        const float adv = advance(cp, i + 1 < cps.size() ? cps[i + 1] : 0, scale);
+        if (!m_valid) {
+            // Placeholder glyphs: solid boxes, so a missing font still shows where text is.
+            if (cp != ' ') {
+                const int x0 = static_cast<int>(pen + adv * 0.1f), x1 = static_cast<int>(pen + adv * 0.9f);
+                const int y0 = static_cast<int>(baseline - size * 0.7f), y1 = static_cast<int>(baseline);
+                for (int yy = std::max(0, y0); yy < std::min(h, y1); ++yy)
+                    for (int xx = std::max(0, x0); xx < std::min(w, x1); ++xx) alpha[static_cast<std::size_t>(yy * w + xx)] = 255;
+            }
+            pen += adv;
+            continue;
+        }
+        const float shift = pen - std::floor(pen);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetCodepointBitmapBoxSubpixel(&m_info->info, static_cast<int>(cp), scale, scale, shift, 0, &x0, &y0, &x1, &y1);
+        const int gw = x1 - x0, gh = y1 - y0;
+        if (gw > 0 && gh > 0) {
+            glyph.assign(static_cast<std::size_t>(gw * gh), 0);
+            stbtt_MakeCodepointBitmapSubpixel(&m_info->info, glyph.data(), gw, gh, gw, scale, scale, shift, 0, static_cast<int>(cp));
+            const int ox = static_cast<int>(std::floor(pen)) + x0;
+            const int oy = static_cast<int>(std::lround(baseline)) + y0;
+            for (int yy = 0; yy < gh; ++yy) {
+                const int ty = oy + yy;
+                if (ty < 0 || ty >= h) continue;
+                for (int xx = 0; xx < gw; ++xx) {
+                    const int tx = ox + xx;
+                    if (tx < 0 || tx >= w) continue;
+                    auto& dst = alpha[static_cast<std::size_t>(ty * w + tx)];
+                    dst = std::max(dst, glyph[static_cast<std::size_t>(yy * gw + xx)]);
+                }
+            }
+        }
+        pen += adv;
+    }
+}
+
+FontCache::FontCache(std::string resourcesDir, Trace* trace) : m_dir(std::move(resourcesDir)), m_trace(trace) {}
+
+FontCache::~FontCache() = default;
+
+Font* FontCache::get(const std::string& file) {
+    const auto it = m_fonts.find(file);
+    if (it != m_fonts.end()) return it->second.get();
+    const std::string path = (std::filesystem::path(m_dir) / file).string();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> data;
+    if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto font = std::make_unique<Font>(path, std::move(data));
+    if (!font->valid()) reportMissingAsset(file, path);
+    Font* raw = font.get();
+    m_fonts.emplace(file, std::move(font));
+    return raw;
+}
+
+}  // namespace fretbloom::engine

@@ -1,0 +1,11 @@
+#include "game/app/globals.h"
+
+bool isIphone5 = false;
+int whichLevel = 1;
+int whichmainlevelselect = 0;
+int cntLvlTap = 0;
+bool isExitShow = false;
+bool isCartOpen = false;
+bool isPaymentOption = false;
+int TotalPrice = 0;
+int PaymentType = 0;

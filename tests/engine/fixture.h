@@ -1,0 +1,46 @@
+#pragma once
+// A fresh headless engine per test, with a running scene to hang nodes on and the trace
+// captured. Time moves only through advance().
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/layer.h"
+#include "engine/platform/headless/headless_backend.h"
+
+namespace fretbloom::engine::testing {
+
+class EngineTest : public ::testing::Test {
+protected:
+    explicit EngineTest(EngineConfig config = {"/nonexistent-resources", "", 1})
+        : m_engine(std::make_unique<Engine>(std::move(config), &backend)) {
+        m_engine->trace().setSink(&traceOut);
+        scene = Scene::create();
+        m_engine->director().runWithScene(scene);
+        traceOut.str("");
+    }
+
+    // Runs n frames of 1/60 s.
+    void advance(int frames = 1) {
+        for (int i = 0; i < frames; ++i) m_engine->frame();
+    }
+    void advanceSeconds(double s) { advance(static_cast<int>(s * 60.0 + 0.5)); }
+
+    [[nodiscard]] Engine& eng() { return *m_engine; }
+    [[nodiscard]] std::string trace() const { return traceOut.str(); }
+
+    HeadlessBackend backend;
+    std::ostringstream traceOut;
+
+private:
+    std::unique_ptr<Engine> m_engine;
+
+protected:
+    Scene* scene = nullptr;
+};
+
+}  // namespace fretbloom::engine::testing
