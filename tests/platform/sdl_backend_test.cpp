@@ -1,0 +1,88 @@
+#include "engine/platform/sdl/sdl_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/sprite.h"
+#include "sdl_fixture.h"
+
+namespace fretbloom::engine::testing {
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+
+class SdlBackendTest : public SdlFixture {
+protected:
+    void SetUp() override {
+        SdlFixture::SetUp();
+        writePng("a.png", 8, 8, {10, 20, 30, 255});
+        makeEngine();
+        Scene* scene = Scene::create();
+        m_layer = Layer::create();
+        scene->addChild(m_layer);
+        m_label = Label::create("one", kFont, 30);
+        m_label->setPosition(200, 200);
+        m_layer->addChild(m_label);
+        for (int i = 0; i < 3; ++i) {
+            Sprite* s = Sprite::create("a.png");
+            s->setPosition(100.0f + 20.0f * static_cast<float>(i), 500);
+            m_layer->addChild(s);
+        }
+        run(scene);
+    }
+
+    void draw() { m_engine->render(*m_backend); }
+
+    Layer* m_layer = nullptr;
+    Label* m_label = nullptr;
+};
+
+TEST_F(SdlBackendTest, TexturesAreUploadedOnceAndAgainOnlyWhenTheirPicturesChange) {
+    draw();
+    EXPECT_EQ(m_backend->uploads(), 2u);  // the label and a.png, shared by three sprites
+    EXPECT_EQ(m_backend->textureCount(), 2u);
+    draw();
+    draw();
+    EXPECT_EQ(m_backend->uploads(), 2u);
+
+    m_label->setString("a longer text");  // a new size: the texture is made anew
+    draw();
+    EXPECT_EQ(m_backend->uploads(), 3u);
+    EXPECT_EQ(m_backend->textureCount(), 2u);
+    m_label->setString("a longer tex!");
+    draw();
+    draw();
+    EXPECT_EQ(m_backend->uploads(), 4u);
+}
+
+TEST_F(SdlBackendTest, ARemovedLabelGivesItsTextureBack) {
+    draw();
+    ASSERT_EQ(m_backend->textureCount(), 2u);
+    m_label->removeFromParent();
+    m_engine->frame();  // freed at the end of the frame
+    EXPECT_EQ(m_backend->textureCount(), 1u);
+    draw();
+    EXPECT_EQ(m_backend->uploads(), 2u);
+}
+
+TEST_F(SdlBackendTest, ConsecutiveSpritesOfOnePictureAreOneDrawCall) {
+    draw();
+    EXPECT_EQ(m_backend->drawCallsLastFrame(), 2);
+}
+
+TEST_F(SdlBackendTest, AnEmptyImageDrawsNothingAndDoesNotFail) {
+    const Image empty(0, 0, std::vector<std::uint8_t>{});
+    const std::vector<Vertex> tri(3);
+    m_backend->beginFrame({0, 0, 0, 255});
+    m_backend->drawTriangles(empty, tri);
+    m_backend->endFrame();
+    EXPECT_EQ(m_backend->drawCallsLastFrame(), 0);
+    EXPECT_EQ(m_backend->textureCount(), 0u);
+}
+
+}  // namespace
+}  // namespace fretbloom::engine::testing
