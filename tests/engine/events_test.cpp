@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/actions.h"
+#include "fixture.h"
+
+namespace fretbloom::engine {
+namespace {
+
+using testing::EngineTest;
+
+class Events : public EngineTest {
+protected:
+    TouchListener* listen(Node* node, std::string name) {
+        auto l = std::make_unique<TouchListener>();
+        l->onTouchesBegan = [this, name](const std::vector<Touch*>& t, Event*) {
+            heard += name;
+            last = t.empty() ? Vec2{} : t[0]->getLocation();
+        };
+        l->onTouchesEnded = [this, name](const std::vector<Touch*>&, Event*) { heard += name + "^"; };
+        return static_cast<TouchListener*>(eng().dispatcher().addListener(std::move(l), node));
+    }
+    KeyListener* listenKeys(Node* node) {
+        auto l = std::make_unique<KeyListener>();
+        l->onKeyReleased = [this](int code, Event*) { heard += "k" + std::to_string(code); };
+        return static_cast<KeyListener*>(eng().dispatcher().addListener(std::move(l), node));
+    }
+    Node* child(int z = 0) {
+        Node* n = Node::create();
+        scene->addChild(n, z);
+        return n;
+    }
+    void tap(float x = 1, float y = 2) {
+        eng().queueTouches(TouchPhase::Began, {{0, {x, y}}});
+        advance(1);
+    }
+    std::string heard;
+    Vec2 last;
+};
+
+TEST_F(Events, TopmostNodeInDrawingOrderHearsFirstAndNoneSwallows) {
+    Node* low = child(0);
+    Node* high = child(5);
+    Node* below = child(-1);
+    listen(low, "L");
+    listen(below, "B");
+    listen(high, "H");
+    listen(scene, "S");
+    tap(10, 20);
+    EXPECT_EQ(heard, "HLSB");
+    EXPECT_EQ(last, Vec2(10, 20));
+}
+
+TEST_F(Events, AListenerAddedDuringADispatchFirstHearsTheNextEvent) {
+    Node* n = child();
+    auto l = std::make_unique<TouchListener>();
+    l->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) {
+        heard += "A";
+        if (heard.size() == 1) listen(n, "N");
+    };
+    eng().dispatcher().addListener(std::move(l), n);
+    tap();
+    EXPECT_EQ(heard, "A");
+    tap();
+    EXPECT_EQ(heard, "AAN");
+}
+
+TEST_F(Events, AListenerRemovedDuringADispatchIsNotCalledAgain) {
+    Node* top = child(1);
+    Node* bottom = child(0);
+    TouchListener* victim = listen(bottom, "V");
+    auto l = std::make_unique<TouchListener>();
+    l->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) {
+        heard += "T";
+        eng().dispatcher().removeListener(victim);
+    };
+    eng().dispatcher().addListener(std::move(l), top);
+    tap();
+    tap();
+    EXPECT_EQ(heard, "TT");
+}
+
+TEST_F(Events, ANodeRemovedDuringADispatchHearsNoMore) {
+    Node* top = child(1);
+    Node* bottom = child(0);
+    listen(bottom, "V");
+    auto l = std::make_unique<TouchListener>();
+    l->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) {
+        heard += "T";
+        bottom->removeFromParent();
+    };
+    eng().dispatcher().addListener(std::move(l), top);
+    tap();
+    EXPECT_EQ(heard, "T");
+}
+
+TEST_F(Events, TheSwitchOffStopsTouchAndKeyAlike) {
+    Node* n = child();
+    listen(n, "t");
+    listenKeys(n);
+    eng().dispatcher().setEnabled(false);
+    tap();
+    eng().queueKey(kKeyBack);
+    advance(1);
+    EXPECT_EQ(heard, "");
+    eng().dispatcher().setEnabled(true);
+    eng().queueKey(kKeyBack);
+    tap();
+    EXPECT_EQ(heard, "k6t");
+    EXPECT_NE(trace().find("input off"), std::string::npos);
+    EXPECT_NE(trace().find("input on"), std::string::npos);
+}
+
+TEST_F(Events, SwitchingOffInsideADispatchStopsTheRestOfIt) {
+    Node* top = child(1);
+    Node* bottom = child(0);
+    listen(bottom, "B");
+    auto l = std::make_unique<TouchListener>();
+    l->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) {
+        heard += "T";
+        eng().dispatcher().setEnabled(false);
+    };
+    eng().dispatcher().addListener(std::move(l), top);
+    tap();
+    EXPECT_EQ(heard, "T");
+}
+
+TEST_F(Events, AFadeBlocksInputUntilItEnds) {
+    Scene* next = Scene::create();
+    Node* n = Node::create();
+    next->addChild(n);
+    listen(n, "n");
+    eng().director().replaceSceneWithFade(next, 0.5f);
+    advance(1);
+    for (int i = 0; i < 30; ++i) tap();  // the fade's 30 ticks
+    EXPECT_EQ(heard, "");
+    tap();
+    EXPECT_EQ(heard, "n");
+}
+
+TEST_F(Events, TouchesArriveAllAtOnceWithTheirOwnStartAndPrevious) {
+    Node* n = child();
+    std::vector<std::pair<int, Vec2>> seen;
+    auto l = std::make_unique<TouchListener>();
+    l->onTouchesMoved = [&](const std::vector<Touch*>& t, Event*) {
+        for (Touch* touch : t) seen.emplace_back(touch->id, touch->previous);
+    };
+    l->onTouchesCancelled = [&](const std::vector<Touch*>& t, Event*) { heard += "c" + std::to_string(t.size()); };
+    eng().dispatcher().addListener(std::move(l), n);
+    eng().queueTouches(TouchPhase::Began, {{0, {1, 1}}, {1, {5, 5}}});
+    eng().queueTouches(TouchPhase::Moved, {{0, {2, 2}}, {1, {6, 6}}});
+    eng().queueTouches(TouchPhase::Cancelled, {{0, {2, 2}}, {1, {6, 6}}});
+    advance(1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(0, Vec2(1, 1)));
+    EXPECT_EQ(seen[1], std::make_pair(1, Vec2(5, 5)));
+    EXPECT_EQ(heard, "c2");
+}
+
+TEST_F(Events, ListenersOfAFreedNodeAreGone) {
+    Node* n = child();
+    listen(n, "x");
+    EXPECT_EQ(eng().dispatcher().listenerCount(), 1u);
+    n->removeFromParent();
+    advance(1);
+    EXPECT_EQ(eng().dispatcher().listenerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace fretbloom::engine

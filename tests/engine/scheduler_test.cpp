@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/actions.h"
+#include "fixture.h"
+
+namespace fretbloom::engine {
+namespace {
+
+using testing::EngineTest;
+
+class Timers : public EngineTest {
+protected:
+    Node* owner() {
+        Node* n = Node::create();
+        scene->addChild(n);
+        return n;
+    }
+    // The frame in which the callback ran, or 0.
+    std::uint64_t fired = 0;
+};
+
+struct DelayCase {
+    float delay;
+    std::uint64_t frame;
+};
+
+class OneShotDelays : public Timers, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(OneShotDelays, FireOnTheTickTheDelayRoundsUpTo) {
+    Node* n = owner();
+    n->scheduleOnce([&] { fired = eng().frameCount(); }, GetParam().delay, "t");
+    advance(static_cast<int>(GetParam().frame) + 5);
+    EXPECT_EQ(fired, GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OneShotDelays,
+                         ::testing::Values(DelayCase{5.1f, 306}, DelayCase{0.6f, 36}, DelayCase{0.0f, 1},
+                                           DelayCase{0.001f, 1}, DelayCase{1.8f, 108}, DelayCase{0.5f, 30}));
+
+TEST_F(Timers, SchedulingAKeyTwiceKeepsOneTimerAndItsCountdown) {
+    Node* n = owner();
+    int calls = 0;
+    n->scheduleOnce([&] { ++calls; }, 1.0f, "k");
+    advance(30);
+    n->scheduleOnce([&] { calls += 100; }, 1.0f, "k");
+    advance(30);
+    EXPECT_EQ(calls, 1);
+    advance(60);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(eng().scheduler().timerCount(), 0u);
+}
+
+TEST_F(Timers, RepeatingTimerTakesTheNewIntervalWhenScheduledAgain) {
+    Node* n = owner();
+    std::vector<std::uint64_t> at;
+    n->schedule([&] { at.push_back(eng().frameCount()); }, 1.0f, -1, 0.5f, "r");
+    advance(31);
+    n->schedule([&] {}, 0.5f, -1, 0.0f, "r");
+    advance(90);
+    // The running countdown is kept; the new interval counts from the next firing.
+    EXPECT_EQ(at, (std::vector<std::uint64_t>{30, 90, 120}));
+}
+
+TEST_F(Timers, RepeatCountAndFirstDelay) {
+    Node* n = owner();
+    std::vector<std::uint64_t> at;
+    n->schedule([&] { at.push_back(eng().frameCount()); }, 3.0f, 2, 4.0f, "idle");
+    advance(1000);
+    EXPECT_EQ(at, (std::vector<std::uint64_t>{240, 420, 600}));
+}
+
+TEST_F(Timers, DueTimersFireInTheOrderTheyWereFirstScheduled) {
+    Node* a = owner();
+    Node* b = owner();
+    std::string order;
+    b->scheduleOnce([&] { order += "b"; }, 0.5f, "x");
+    a->scheduleOnce([&] { order += "a"; }, 0.5f, "x");
+    a->scheduleOnce([&] { order += "c"; }, 0.5f, "y");
+    advance(30);
+    EXPECT_EQ(order, "bac");
+}
+
+TEST_F(Timers, ATimerScheduledFromACallbackFirstCountsInTheNextFrame) {
+    Node* n = owner();
+    n->scheduleOnce([&] { n->scheduleOnce([&] { fired = eng().frameCount(); }, 0.0f, "inner"); }, 0.1f, "outer");
+    advance(10);
+    EXPECT_EQ(fired, 7u);
+}
+
+TEST_F(Timers, UnschedulingItselfOrAnotherFromACallbackIsSafe) {
+    Node* n = owner();
+    int a = 0, b = 0;
+    n->schedule([&] {
+        ++a;
+        n->unschedule("a");
+        n->unschedule("b");
+    }, 0.1f, -1, 0.0f, "a");
+    n->schedule([&] { ++b; }, 0.1f, -1, 0.0f, "b");
+    advance(60);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+}
+
+TEST_F(Timers, StandStillWhileFramesStopAndResumeWithTheTicksLeft) {
+    Node* n = owner();
+    n->scheduleOnce([&] { fired = eng().frameCount(); }, 5.1f, "levelRedirect");
+    advance(100);
+    eng().director().stopAnimation();
+    advance(1000);  // background: no frame runs at all
+    EXPECT_EQ(fired, 0u);
+    EXPECT_EQ(eng().frameCount(), 100u);
+    eng().director().startAnimation();
+    advance(205);
+    EXPECT_EQ(fired, 0u);
+    advance(1);
+    EXPECT_EQ(fired, 306u);
+}
+
+TEST_F(Timers, TimersOfARemovedNodeStopForGood) {
+    Node* n = owner();
+    n->scheduleOnce([&] { fired = 1; }, 0.2f, "t");
+    n->scheduleUpdate();
+    advance(5);
+    n->removeFromParent(true);
+    advance(30);
+    EXPECT_EQ(fired, 0u);
+    EXPECT_EQ(eng().scheduler().timerCount(), 0u);
+}
+
+class Counter : public Node {
+public:
+    int updates = 0;
+    void update(float dt) override {
+        EXPECT_FLOAT_EQ(dt, 1.0f / 60.0f);
+        ++updates;
+        if (updates == 3) unscheduleUpdate();
+    }
+};
+
+TEST_F(Timers, PerFrameCallbackRunsEachFrameUntilItUnschedulesItself) {
+    auto* c = makeNode<Counter>();
+    scene->addChild(c);
+    c->scheduleUpdate();
+    c->scheduleUpdate();  // twice is still once a frame
+    advance(10);
+    EXPECT_EQ(c->updates, 3);
+}
+
+}  // namespace
+}  // namespace fretbloom::engine
