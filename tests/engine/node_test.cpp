@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "engine/dump.h"
+#include "engine/sprite.h"
+#include "fixture.h"
+
+namespace fretbloom::engine {
+namespace {
+
+using testing::EngineTest;
+
+class Nodes : public EngineTest {
+protected:
+    Node* sized(Size s, Vec2 anchor, Vec2 pos) {
+        Node* n = Node::create();
+        n->setContentSize(s);
+        n->setAnchorPoint(anchor);
+        n->setPosition(pos);
+        return n;
+    }
+    static void expectRect(const Rect& r, float l, float b, float rt, float t) {
+        EXPECT_NEAR(r.minX(), l, 1e-3f);
+        EXPECT_NEAR(r.minY(), b, 1e-3f);
+        EXPECT_NEAR(r.maxX(), rt, 1e-3f);
+        EXPECT_NEAR(r.maxY(), t, 1e-3f);
+    }
+};
+
+TEST_F(Nodes, ASpriteIsPlacedByItsAnchor) {
+    Sprite* s = Sprite::create("missing.png");  // the 64 x 64 placeholder
+    s->setPosition(100, 100);
+    expectRect(s->boundingBox(), 68, 68, 132, 132);
+    s->setAnchorPoint({1, 0});
+    expectRect(s->boundingBox(), 36, 100, 100, 164);
+}
+
+TEST_F(Nodes, ALayerIsPlacedByItsCornerAndScalesAboutItsAnchor) {
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    expectRect(layer->boundingBox(), 0, 0, 1024, 768);
+    layer->setAnchorPoint({0.5f, 1});
+    layer->setScaleY(0.5f);
+    expectRect(layer->boundingBox(), 0, 384, 1024, 768);  // shrinks toward the top edge
+    layer->setAnchorPoint({0.5f, 0});
+    expectRect(layer->boundingBox(), 0, 0, 1024, 384);
+    // A child at the layer's bottom-left corner follows the squeeze.
+    Node* c = sized({0, 0}, {0, 0}, {0, 0});
+    layer->addChild(c);
+    layer->setAnchorPoint({0.5f, 1});
+    const Vec2 world = c->convertToWorldSpace({0, 0});
+    EXPECT_NEAR(world.y, 384, 1e-3f);
+}
+
+TEST_F(Nodes, RotationIsClockwiseAndTheBoxIsAxisAligned) {
+    Node* n = sized({100, 20}, {0.5f, 0.5f}, {200, 200});
+    n->setRotation(90);
+    expectRect(n->boundingBox(), 190, 150, 210, 250);
+    const Vec2 tip = n->convertToWorldSpace({100, 10});  // right end of the bar
+    EXPECT_NEAR(tip.x, 200, 1e-3f);
+    EXPECT_NEAR(tip.y, 150, 1e-3f);  // clockwise: the right end points down
+}
+
+TEST_F(Nodes, PointConversionIsTheExactInverseThroughAChain) {
+    Node* parent = sized({300, 200}, {0.5f, 0.5f}, {400, 300});
+    parent->setScale(1.5f, 0.75f);
+    parent->setRotation(30);
+    Node* child = sized({50, 40}, {0.2f, 0.7f}, {60, 80});
+    child->setRotation(-75);
+    child->setScale(0.5f, 2.0f);
+    scene->addChild(parent);
+    parent->addChild(child);
+    for (const Vec2 p : {Vec2{0, 0}, Vec2{13, -7}, Vec2{50, 40}}) {
+        const Vec2 back = child->convertToNodeSpace(child->convertToWorldSpace(p));
+        EXPECT_NEAR(back.x, p.x, 1e-3f);
+        EXPECT_NEAR(back.y, p.y, 1e-3f);
+    }
+}
+
+TEST_F(Nodes, ScaleZeroShrinksTheBoxToAPointAndVisibilityLeavesItAlone) {
+    Node* n = sized({80, 80}, {0.5f, 0.5f}, {10, 20});
+    n->setVisible(false);
+    expectRect(n->boundingBox(), -30, -20, 50, 60);
+    n->setScale(0);
+    expectRect(n->boundingBox(), 10, 20, 10, 20);
+}
+
+TEST_F(Nodes, ChildrenSortByZThenByTheOrderAdded) {
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    Node* d = Node::create();
+    scene->addChild(a, 2);
+    scene->addChild(b, -1);
+    scene->addChild(c, 2);
+    scene->addChild(d, 0);
+    const auto& kids = scene->children();
+    ASSERT_EQ(kids.size(), 4u);
+    EXPECT_EQ(kids[0].get(), b);
+    EXPECT_EQ(kids[1].get(), d);
+    EXPECT_EQ(kids[2].get(), a);
+    EXPECT_EQ(kids[3].get(), c);
+    a->setLocalZOrder(1);
+    EXPECT_EQ(scene->children()[2].get(), a);
+}
+
+TEST_F(Nodes, OpacityIsClampedAndReportedAsTheNodesOwn) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    scene->addChild(parent);
+    parent->addChild(child);
+    parent->setOpacity(100);
+    child->setOpacity(300);
+    EXPECT_EQ(child->opacity(), 255);
+    child->setOpacity(-4);
+    EXPECT_EQ(child->opacity(), 0);
+}
+
+// Counts live instances; static so that it outlives the engine that frees them.
+class Tracked : public Node {
+public:
+    Tracked() { ++alive; }
+    ~Tracked() override { --alive; }
+    static inline int alive = 0;
+};
+
+TEST_F(Nodes, ANodeNeverAddedIsFreedAtTheEndOfTheFrame) {
+    makeNode<Tracked>();
+    EXPECT_EQ(Tracked::alive, 1);
+    advance(1);
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+TEST_F(Nodes, ARemovedNodeLivesUntilTheEndOfTheFrame) {
+    Tracked* t = makeNode<Tracked>();
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    parent->addChild(t);
+    parent->removeFromParent();
+    EXPECT_EQ(Tracked::alive, 1);
+    EXPECT_EQ(parent->parent(), nullptr);
+    advance(1);
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+TEST_F(Nodes, ANodeRemovedWithoutCleanupCanBeAddedElsewhereInTheSameFrame) {
+    Tracked* t = makeNode<Tracked>();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    a->addChild(t);
+    t->removeFromParent(false);
+    b->addChild(t);
+    advance(2);
+    EXPECT_EQ(Tracked::alive, 1);
+    EXPECT_EQ(t->parent(), b);
+}
+
+class FailingInit : public Node {
+public:
+    bool init() override { return false; }
+};
+
+TEST_F(Nodes, AFactoryWhoseInitFailsReturnsNothing) {
+    EXPECT_EQ(makeNode<FailingInit>(), nullptr);
+}
+
+TEST_F(Nodes, DumpWritesOneLinePerNodeInDrawingOrder) {
+    Sprite* s = Sprite::create("MS_Play.png");
+    s->setPosition(276, 244);
+    scene->addChild(s, 2);
+    Node* behind = Node::create();
+    scene->addChild(behind, -3);
+    const auto lines = dumpTree(*scene);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("/ scene pos=(0,0)", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("/0 node pos=(0,0)", 0), 0u);
+    EXPECT_EQ(lines[2],
+              "/1 sprite picture=\"MS_Play.png\" pos=(276,244) anchor=(0.5,0.5) size=(64,64) scale=(1,1) "
+              "rot=0 opacity=255 visible=1 z=2 tag=-1 box=(244,212,308,276)");
+}
+
+}  // namespace
+}  // namespace fretbloom::engine

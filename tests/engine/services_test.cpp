@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/bridge.h"
+#include "engine/label.h"
+#include "engine/particles.h"
+#include "engine/random.h"
+#include "engine/sprite.h"
+#include "fixture.h"
+
+namespace fretbloom::engine {
+namespace {
+
+using testing::EngineTest;
+
+TEST(RandomNumbers, TheSameSeedGivesTheSameNumbers) {
+    Random a(1234), b(1234), c(1235);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        const int x = a.range(1, 6);
+        EXPECT_EQ(x, b.range(1, 6));
+        differs = differs || x != c.range(1, 6);
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST(RandomNumbers, KnownValuesPinTheGeneratorAcrossCompilers) {
+    Random r(1);
+    const std::uint32_t first = r.next();
+    Random again(1);
+    EXPECT_EQ(again.next(), first);
+    // Computed once from the PCG32 reference and written down.
+    Random ref(42, 54);
+    EXPECT_EQ(ref.next(), 0xa15c02b7u);
+    EXPECT_EQ(ref.next(), 0x7b47f409u);
+}
+
+TEST(RandomNumbers, RangeIsClosedAndCoversBothEnds) {
+    Random r(7);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = r.range(3, 8);
+        ASSERT_GE(v, 3);
+        ASSERT_LE(v, 8);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(r.range(5, 5), 5);
+    const int swapped = r.range(9, 2);
+    EXPECT_TRUE(swapped >= 2 && swapped <= 9);
+}
+
+TEST(Bridge, AFailedLookupFindsNothing) {
+    StaticMethodRegistry reg;
+    int calls = 0;
+    reg.registerMethod("a/B", "showMore", "()V", [&] { ++calls; });
+    EXPECT_FALSE(reg.lookup("a/B", "showMore", "(I)V"));
+    EXPECT_FALSE(reg.lookup("a/C", "showMore", "()V"));
+    auto m = reg.lookup("a/B", "showMore", "()V");
+    ASSERT_TRUE(m);
+    (*m)();
+    EXPECT_EQ(calls, 1);
+}
+
+class Sounds : public EngineTest {
+protected:
+    Sounds() : EngineTest(config()) {}
+    static EngineConfig config() {
+        static const std::filesystem::path dir = [] {
+            auto d = std::filesystem::temp_directory_path() / "fb-sounds";
+            std::filesystem::create_directories(d);
+            std::ofstream(d / "a.mp3") << "x";
+            std::ofstream(d / "b.mp3") << "x";
+            return d;
+        }();
+        return {dir.string(), "", 1};
+    }
+};
+
+TEST_F(Sounds, IdsAreNeverReusedAndAStaleIdStopsNothing) {
+    Audio& audio = eng().audio();
+    const int a = audio.playEffect("a.mp3");
+    audio.stopEffect(a);
+    const int b = audio.playEffect("b.mp3");
+    EXPECT_NE(a, b);
+    audio.stopEffect(a);
+    EXPECT_TRUE(audio.isPlaying(b));
+    audio.pauseAllEffects();
+    EXPECT_FALSE(audio.isPlaying(b));
+    audio.resumeAllEffects();
+    EXPECT_TRUE(audio.isPlaying(b));
+    audio.stopAllEffects();
+    EXPECT_FALSE(audio.isPlaying(b));
+}
+
+TEST_F(Sounds, AMissingFileIsSilentAndReportedOnce) {
+    const int id1 = eng().audio().playEffect("nope.mp3");
+    const int id2 = eng().audio().playEffect("nope.mp3");
+    EXPECT_NE(id1, id2);
+    EXPECT_FALSE(eng().audio().isPlaying(id1));
+    const std::string t = trace();
+    EXPECT_EQ(t.find("asset missing \"nope.mp3\""), t.rfind("asset missing \"nope.mp3\""));
+    EXPECT_NE(t.find("sound play \"nope.mp3\" id="), std::string::npos);
+}
+
+class Assets : public EngineTest {};
+
+TEST_F(Assets, AnUnreadablePictureIsAMagentaPlaceholderReportedOnce) {
+    Sprite* a = Sprite::create("ghost.png");
+    Sprite* b = Sprite::create("ghost.png");
+    EXPECT_EQ(a->contentSize(), Size(64, 64));
+    EXPECT_TRUE(eng().images().isPlaceholder(a->image()));
+    EXPECT_EQ(b->image(), a->image());
+    const auto& px = a->image()->pixels();
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 0);
+    EXPECT_EQ(px[2], 255);
+    const std::string t = trace();
+    EXPECT_NE(t.find("asset missing \"ghost.png\""), std::string::npos);
+    EXPECT_EQ(t.find("asset missing \"ghost.png\""), t.rfind("asset missing \"ghost.png\""));
+}
+
+TEST_F(Assets, AnUnreadablePlistIsAPlaceholderBurstThatEnds) {
+    ParticleSystem* p = ParticleSystem::create("nothing.plist");
+    scene->addChild(p);
+    EXPECT_NE(trace().find("asset missing \"nothing.plist\""), std::string::npos);
+    advance(120);
+    EXPECT_TRUE(scene->children().empty());
+}
+
+class Text : public EngineTest {
+protected:
+    Text() : EngineTest({"/usr/share/fonts/truetype/dejavu", "", 1}) {}
+};
+
+TEST_F(Text, ALabelIsAsLargeAsItsTextAndWrapsInsideItsBox) {
+    Label* one = Label::create("Hello", "DejaVuSans.ttf", 40);
+    EXPECT_GT(one->contentSize().width, 80);
+    EXPECT_LT(one->contentSize().width, 140);
+    EXPECT_GT(one->contentSize().height, 40);
+    Label* boxed = Label::create("one two three four five six", "DejaVuSans.ttf", 20, {100, 0},
+                                 TextHAlign::Center);
+    EXPECT_EQ(boxed->contentSize().width, 100);
+    EXPECT_GT(boxed->contentSize().height, one->contentSize().height);
+    // Ink only where the text is: the middle of a centred line has coverage, the corners none.
+    const Image& img = boxed->image();
+    int inked = 0;
+    for (std::size_t i = 3; i < img.pixels().size(); i += 4) inked += img.pixels()[i] > 0;
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(img.pixels()[3], 0);
+    EXPECT_EQ(trace().find("asset missing"), std::string::npos);
+}
+
+TEST_F(Text, ChangingTheTextMakesTheImageAgainOnlyThen) {
+    Label* l = Label::create("12", "DejaVuSans.ttf", 30);
+    const auto gen = l->image().generation();
+    EXPECT_EQ(l->image().generation(), gen);
+    l->setString("12");
+    EXPECT_EQ(l->image().generation(), gen);
+    l->setString("123");
+    EXPECT_GT(l->image().generation(), gen);
+}
+
+TEST_F(Text, AMissingFontStillLaysTextOutAndIsReported) {
+    Label* l = Label::create("abc", "none.ttf", 20);
+    EXPECT_GT(l->contentSize().width, 0);
+    EXPECT_NE(trace().find("asset missing \"none.ttf\""), std::string::npos);
+}
+
+class Emitters : public EngineTest {
+protected:
+    Emitters() : EngineTest({dir().string(), "", 9}) {}
+    static std::filesystem::path dir() {
+        auto d = std::filesystem::temp_directory_path() / "fb-particles";
+        std::filesystem::create_directories(d);
+        std::ofstream(d / "burst.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>textureFileName</key><string>star.png</string>
+<key>maxParticles</key><integer>20</integer>
+<key>duration</key><real>0.5</real>
+<key>particleLifespan</key><real>0.5</real>
+<key>speed</key><real>120</real>
+<key>angle</key><real>90</real><key>angleVariance</key><real>30</real>
+<key>gravityy</key><real>-200</real>
+<key>startParticleSize</key><real>10</real><key>finishParticleSize</key><real>2</real>
+<key>unknownKey</key><string>ignored</string>
+</dict></plist>)";
+        return d;
+    }
+};
+
+TEST_F(Emitters, ReadsTheKeysItKnowsAndIgnoresTheRest) {
+    ParticleConfig c;
+    ASSERT_TRUE(loadParticleConfig((dir() / "burst.plist").string(), c));
+    EXPECT_EQ(c.texture, "star.png");
+    EXPECT_EQ(c.maxParticles, 20);
+    EXPECT_FLOAT_EQ(c.duration, 0.5f);
+    EXPECT_FLOAT_EQ(c.gravity.y, -200);
+    EXPECT_FLOAT_EQ(c.finishSize, 2);
+}
+
+TEST_F(Emitters, ABurstFreesItselfOnceItsParticlesAreGoneAndLeavesTheGameStreamAlone) {
+    Random probe = eng().random();
+    ParticleSystem* p = ParticleSystem::create("burst.plist");
+    scene->addChild(p);
+    advance(10);
+    EXPECT_GT(p->particleCount(), 0);
+    EXPECT_LE(p->particleCount(), 20);
+    advance(60);
+    EXPECT_TRUE(scene->children().empty());
+    EXPECT_EQ(eng().random().next(), probe.next());
+}
+
+}  // namespace
+}  // namespace fretbloom::engine

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/store.h"
+
+namespace fretbloom::engine {
+namespace {
+
+class StoreFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("fb-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        path = (dir / "store.txt").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+    std::string path;
+};
+
+TEST_F(StoreFile, AFreshInstanceReadsBackEveryTypeAfterFlush) {
+    {
+        Store s(path);
+        s.setBool("rectads", true);
+        s.setInt("count", -42);
+        s.setFloat("scaleRate", 0.875f);
+        s.setString("name with space", "line one\nline two \\ end");
+        ASSERT_TRUE(s.flush());
+    }
+    Store again(path);
+    EXPECT_TRUE(again.getBool("rectads"));
+    EXPECT_EQ(again.getInt("count"), -42);
+    EXPECT_FLOAT_EQ(again.getFloat("scaleRate"), 0.875f);
+    EXPECT_EQ(again.getString("name with space"), "line one\nline two \\ end");
+}
+
+TEST_F(StoreFile, MissingKeysAndWrongTypesGiveTheDefault) {
+    Store s(path);
+    s.setBool("viewScale", true);
+    EXPECT_FLOAT_EQ(s.getFloat("scaleRate"), 0.0f);
+    EXPECT_FLOAT_EQ(s.getFloat("viewScale", 0.5f), 0.5f);
+    EXPECT_FALSE(s.getBool("banner_pos_top"));
+}
+
+TEST_F(StoreFile, ATornWriteLeavesTheOldValues) {
+    {
+        Store s(path);
+        s.setBool("viewScale", true);
+        ASSERT_TRUE(s.flush());
+    }
+    // A crash during the next flush leaves a partial temporary file beside the real one.
+    std::ofstream(path + ".tmp") << "fretbloom-store 1\nb viewScale 0\nb ban";
+    Store after(path);
+    EXPECT_TRUE(after.getBool("viewScale"));
+}
+
+TEST_F(StoreFile, ATruncatedOrGarbledFileMeansDefaultsNotACrash) {
+    for (const char* text : {"fretbloom-store 1\nb viewScale 1\n", "garbage\x01\x02", "fretbloom-store 1\nb viewScale 7\nend 1\n",
+                             "fretbloom-store 1\ni n 12x\nend 1\n", ""}) {
+        std::ofstream(path, std::ios::trunc) << text;
+        Store s(path);
+        EXPECT_FALSE(s.getBool("viewScale")) << text;
+        EXPECT_EQ(s.getInt("n", 3), 3) << text;
+    }
+}
+
+TEST_F(StoreFile, AFlushIntoAnUnwritableFolderFailsAndKeepsTheOldFile) {
+    {
+        Store s(path);
+        s.setInt("v", 1);
+        ASSERT_TRUE(s.flush());
+    }
+    std::filesystem::create_directory(path + ".tmp");  // the temporary name is taken
+    Store s(path);
+    s.setInt("v", 2);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(Store(path).getInt("v"), 1);
+}
+
+TEST(StoreMemory, WithoutAPathNothingIsWritten) {
+    Store s;
+    s.setBool("a", true);
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(s.getBool("a"));
+}
+
+}  // namespace
+}  // namespace fretbloom::engine
