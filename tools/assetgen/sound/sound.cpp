@@ -1,0 +1,113 @@
+#include "sound/sound.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "sound/guitars.h"
+#include "sound/mp3.h"
+#include "sound/recipe.h"
+#include "sound/render.h"
+#include "sound/ui_sounds.h"
+#include "sound/voice.h"
+
+namespace fretbloom::sound {
+
+namespace {
+
+bool renderVoice(const Recipe& r, double seconds, Buffer& out, std::string& error) {
+    const auto it = r.args.find("text");
+    if (it == r.args.end() || it->second.empty()) {
+        error = "voice: missing text=\"...\"";
+        return false;
+    }
+    if (!speak(it->second, out, error)) return false;
+    const int length = samplesFor(seconds);
+    if (static_cast<int>(out.size()) > length) {
+        error = "voice: \"" + it->second + "\" takes " +
+                std::to_string(static_cast<double>(out.size()) / kSampleRate) +
+                " s, longer than its " + std::to_string(seconds) + " s";
+        return false;
+    }
+    out.resize(length, 0.0f);
+    return true;
+}
+
+}  // namespace
+
+bool renderSound(const std::string& recipe, double seconds, Rendered& out, std::string& error) {
+    Recipe r;
+    if (!parseRecipe(recipe, r, error)) return false;
+    if (!(seconds > 0.02 && seconds <= kMaxSeconds)) {
+        error = "sound length " + std::to_string(seconds) + " s is outside (0.02, 30]";
+        return false;
+    }
+    const std::uint64_t seed = hashText(recipe);
+    if (r.kind == "pluck") {
+        int set = 0, string = 0;
+        if (!intArg(r, "set", 1, kChordSets, set, error) ||
+            !intArg(r, "string", 1, kStrings, string, error)) {
+            return false;
+        }
+        out.samples = pluckString(chordString(set, string), seconds, seed);
+        out.family = Family::Strings;
+    } else if (r.kind == "melody") {
+        int guitar = 0, note = 0;
+        if (!intArg(r, "guitar", 1, kGuitars, guitar, error) ||
+            !intArg(r, "note", 1, kMelodyNotes, note, error)) {
+            return false;
+        }
+        out.samples = pluckString(melodyNote(guitar, note), seconds, seed);
+        out.family = Family::Strings;
+    } else if (r.kind == "ui") {
+        const auto it = r.args.find("kind");
+        if (it == r.args.end() || !makeUiSound(it->second, seconds, seed, out.samples)) {
+            std::string known;
+            for (const std::string& k : uiKinds()) known += (known.empty() ? "" : "|") + k;
+            error = "ui: kind must be one of " + known + " in '" + recipe + "'";
+            return false;
+        }
+        out.family = Family::Ui;
+    } else if (r.kind == "voice") {
+        if (!renderVoice(r, seconds, out.samples, error)) return false;
+        out.family = Family::Voices;
+    } else {
+        error = "unknown sound recipe '" + recipe + "' (pluck, melody, ui or voice)";
+        return false;
+    }
+    normalise(out.samples, out.family);
+    return true;
+}
+
+}  // namespace fretbloom::sound
+
+bool generateSound(const std::string& recipe, double seconds, const std::string& outPath,
+                   std::string& error) {
+    namespace fs = std::filesystem;
+    using namespace fretbloom::sound;
+    Rendered rendered;
+    std::vector<unsigned char> mp3;
+    if (!renderSound(recipe, seconds, rendered, error) || !encodeMp3(rendered.samples, mp3, error)) {
+        return false;
+    }
+    // Written beside the target and renamed, so that a failed run leaves no half file.
+    const fs::path target(outPath);
+    const fs::path part = fs::path(outPath + ".part");
+    {
+        std::ofstream f(part, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(mp3.data()), static_cast<std::streamsize>(mp3.size()));
+        if (!f) {
+            error = "cannot write " + part.string();
+            std::error_code ec;
+            fs::remove(part, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(part, target, ec);
+    if (ec) {
+        error = "cannot rename " + part.string() + ": " + ec.message();
+        fs::remove(part, ec);
+        return false;
+    }
+    return true;
+}
