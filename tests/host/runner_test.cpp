@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "host/runner.h"
+
+namespace fretbloom::host {
+namespace {
+
+struct Run {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the real binary, as outside checks do.
+Run runBinary(const std::string& args, const std::string& script = {}) {
+    static int n = 0;
+    const auto dir = std::filesystem::temp_directory_path() / ("fb-runner-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto scriptPath = dir / ("s" + std::to_string(++n) + ".txt");
+    const auto errPath = dir / ("e" + std::to_string(n) + ".txt");
+    std::ofstream(scriptPath) << script;
+    std::string cmd = std::string(FB_BINARY) + " " + args;
+    if (cmd.find("@SCRIPT") != std::string::npos) cmd.replace(cmd.find("@SCRIPT"), 7, scriptPath.string());
+    cmd += " 2>" + errPath.string();
+    Run r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p) != nullptr) r.out += buf.data();
+    const int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream e(errPath);
+    std::stringstream ss;
+    ss << e.rdbuf();
+    r.err = ss.str();
+    return r;
+}
+
+struct BadScript {
+    std::string script;
+    std::string error;
+};
+
+class BadScripts : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(BadScripts, StopBeforeAnyFrameWithTheLineAndExitCodeTwo) {
+    std::vector<ScriptCommand> out;
+    std::string error;
+    EXPECT_FALSE(parseScript(GetParam().script, out, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadScripts,
+    ::testing::Values(BadScript{"wait 1\nfly 3\n", "line 2: unknown command 'fly'"},
+                      BadScript{"# note\n\nwait\n", "line 3: bad arguments for 'wait'"},
+                      BadScript{"tap 1\n", "line 1: bad arguments for 'tap'"},
+                      BadScript{"tap 1 2 3\n", "line 1: bad arguments for 'tap'"},
+                      BadScript{"wait -1\n", "line 1: bad arguments for 'wait'"},
+                      BadScript{"wait 1x\n", "line 1: bad arguments for 'wait'"},
+                      BadScript{"key home\n", "line 1: bad arguments for 'key'"},
+                      BadScript{"set viewScale int 1\n", "line 1: bad arguments for 'set'"},
+                      BadScript{"shot ../escape\n", "line 1: bad arguments for 'shot'"},
+                      BadScript{"drag 1 2 3 4\n", "line 1: bad arguments for 'drag'"}));
+
+TEST(Script, CommentsAndBlankLinesAreSkipped) {
+    std::vector<ScriptCommand> out;
+    std::string error;
+    ASSERT_TRUE(parseScript("# header\n  wait 0.5 # half a second\n\ntap 3 4\nset viewScale bool true\n", out, error));
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].name, "wait");
+    EXPECT_EQ(out[0].line, 2);
+    EXPECT_EQ(out[2].args, (std::vector<std::string>{"viewScale", "bool", "true"}));
+}
+
+struct BadOption {
+    std::vector<std::string> argv;
+    std::string error;
+};
+
+class BadOptions : public ::testing::TestWithParam<BadOption> {};
+
+TEST_P(BadOptions, AreOneClearLine) {
+    std::vector<std::string> args{"fretbloom"};
+    args.insert(args.end(), GetParam().argv.begin(), GetParam().argv.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    HostOptions o;
+    std::string error;
+    bool help = false;
+    EXPECT_FALSE(parseOptions(static_cast<int>(argv.size()), argv.data(), o, error, help));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadOptions,
+    ::testing::Values(BadOption{{"--fly"}, "unknown option '--fly'"},
+                      BadOption{{"--script", "a.txt"}, "--script needs --headless"},
+                      BadOption{{"--headless", "--script"}, "option --script needs a value"},
+                      BadOption{{"--window", "12"}, "bad --window '12': expected WxH, for example 1280x720"},
+                      BadOption{{"--seed", "-3"}, "bad --seed '-3': expected a whole number"},
+                      BadOption{{"--banner", "left"}, "bad --banner 'left': expected top or bottom"}));
+
+TEST(Binary, ExitCodesAndMessagesMatchWhatScriptsRelyOn) {
+    const Run bad = runBinary("--headless --script @SCRIPT", "wait 1\nbogus 2\n");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.err, "line 2: unknown command 'bogus'\n");
+    EXPECT_EQ(bad.out, "");  // checked before the first frame
+
+    const Run missing = runBinary("--headless --script /nonexistent/script.txt");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "fretbloom: cannot read script '/nonexistent/script.txt'\n");
+
+    const Run option = runBinary("--headless --bogus");
+    EXPECT_EQ(option.code, 1);
+    EXPECT_EQ(option.err.rfind("fretbloom: unknown option '--bogus'\n", 0), 0u);
+}
+
+TEST(Binary, TheTraceClockCountsBackgroundTimeWhileTheGameStandsStill) {
+    const Run r = runBinary("--headless --script @SCRIPT --store /dev/null/none",
+                            "wait 0.5\nbackground\nwait 2\nforeground\nset viewScale bool true\nstate\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("0.500 app background\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2.500 app foreground\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2.500 host set viewScale=true\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2.500 state whichLevel=1 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2.500 script done\n"), std::string::npos) << r.out;
+}
+
+TEST(Binary, TheHostActivityAnswersThroughTheBridgeAndTheBannerWritesTheScalerKeys) {
+    const Run r = runBinary("--headless --script @SCRIPT --banner top --banner-scale 0.8", "wait 0.1\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("0.000 host set viewScale=true\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("0.000 host set banner_pos_top=true\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("0.000 host set scaleRate=0.8\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace fretbloom::host
