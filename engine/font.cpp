@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <stb_truetype.h>
 
+#include "engine/file_util.h"
 #include "engine/trace.h"
 
 namespace fretbloom::engine {
@@ -170,9 +169,8 @@ Font* FontCache::get(const std::string& file) {
     const auto it = m_fonts.find(file);
     if (it != m_fonts.end()) return it->second.get();
     const std::string path = (std::filesystem::path(m_dir) / file).string();
-    std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> data;
-    if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    readWholeFile(path, data);
     auto font = std::make_unique<Font>(path, std::move(data));
     if (!font->valid()) reportMissingAsset(file, path);
     Font* raw = font.get();

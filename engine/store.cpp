@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
 
+#include "engine/file_util.h"
 #include "engine/trace.h"
 
 namespace fretbloom::engine {
@@ -103,11 +103,9 @@ Store::Store(std::string path, Trace* trace) : m_path(std::move(path)), m_trace(
 void Store::reload() {
     m_values.clear();
     if (m_path.empty()) return;
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) return;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!parse(ss.str(), m_values)) {
+    std::string text;
+    if (!readWholeFile(m_path, text)) return;
+    if (!parse(text, m_values)) {
         m_values.clear();
         log("store file %s is unreadable; using defaults", m_path.c_str());
     }

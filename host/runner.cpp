@@ -9,6 +9,7 @@
 
 #include "engine/dump.h"
 #include "engine/engine.h"
+#include "engine/file_util.h"
 #include "engine/layer.h"
 #include "engine/platform/headless/headless_backend.h"
 #include "game/app/game_application.h"
@@ -308,14 +309,10 @@ bool parseOptions(int argc, char** argv, HostOptions& out, std::string& error, b
 int runHeadless(const HostOptions& options) {
     std::string text = "wait 10\n";  // without a script: a short look at the game
     if (!options.script.empty()) {
-        std::ifstream in(options.script, std::ios::binary);
-        if (!in) {
+        if (!engine::readWholeFile(options.script, text)) {
             std::cerr << "fretbloom: cannot read script '" << options.script << "'\n";
             return 1;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
     }
     std::vector<ScriptCommand> script;
     std::string error;
