@@ -6,7 +6,8 @@
 #include "host/options.h"
 #include "host/runner.h"
 
-#if FB_HAVE_SDL
+#if FB_HAVE_SDL && __has_include("host/desktop.h")
+#define FB_DESKTOP 1
 #include "host/desktop.h"
 #endif
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     }
     if (options.resourcesDir.empty()) options.resourcesDir = defaultResources(argv[0]);
     if (options.headless) return fretbloom::host::runHeadless(options);
-#if FB_HAVE_SDL
+#if FB_DESKTOP
     return fretbloom::host::runDesktop(options);
 #else
     std::cerr << "fretbloom: this build has no desktop window; run with --headless --script FILE\n";
