@@ -13,14 +13,14 @@
 namespace fretbloom::host {
 namespace {
 
-struct Run {
+struct RunResult {
     int code = -1;
     std::string out;
     std::string err;
 };
 
 // Runs the real binary, as outside checks do.
-Run runBinary(const std::string& args, const std::string& script = {}) {
+RunResult runBinary(const std::string& args, const std::string& script = {}) {
     static int n = 0;
     const auto dir = std::filesystem::temp_directory_path() / ("fb-runner-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -30,7 +30,7 @@ Run runBinary(const std::string& args, const std::string& script = {}) {
     std::string cmd = std::string(FB_BINARY) + " " + args;
     if (cmd.find("@SCRIPT") != std::string::npos) cmd.replace(cmd.find("@SCRIPT"), 7, scriptPath.string());
     cmd += " 2>" + errPath.string();
-    Run r;
+    RunResult r;
     FILE* p = ::popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};
     while (std::fgets(buf.data(), buf.size(), p) != nullptr) r.out += buf.data();
@@ -109,22 +109,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{{"--banner", "left"}, "bad --banner 'left': expected top or bottom"}));
 
 TEST(Binary, ExitCodesAndMessagesMatchWhatScriptsRelyOn) {
-    const Run bad = runBinary("--headless --script @SCRIPT", "wait 1\nbogus 2\n");
+    const RunResult bad = runBinary("--headless --script @SCRIPT", "wait 1\nbogus 2\n");
     EXPECT_EQ(bad.code, 2);
     EXPECT_EQ(bad.err, "line 2: unknown command 'bogus'\n");
     EXPECT_EQ(bad.out, "");  // checked before the first frame
 
-    const Run missing = runBinary("--headless --script /nonexistent/script.txt");
+    const RunResult missing = runBinary("--headless --script /nonexistent/script.txt");
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "fretbloom: cannot read script '/nonexistent/script.txt'\n");
 
-    const Run option = runBinary("--headless --bogus");
+    const RunResult option = runBinary("--headless --bogus");
     EXPECT_EQ(option.code, 1);
     EXPECT_EQ(option.err.rfind("fretbloom: unknown option '--bogus'\n", 0), 0u);
 }
 
 TEST(Binary, TheTraceClockCountsBackgroundTimeWhileTheGameStandsStill) {
-    const Run r = runBinary("--headless --script @SCRIPT --store /dev/null/none",
+    const RunResult r = runBinary("--headless --script @SCRIPT --store /dev/null/none",
                             "wait 0.5\nbackground\nwait 2\nforeground\nset viewScale bool true\nstate\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("0.500 app background\n"), std::string::npos) << r.out;
@@ -135,7 +135,7 @@ TEST(Binary, TheTraceClockCountsBackgroundTimeWhileTheGameStandsStill) {
 }
 
 TEST(Binary, TheHostActivityAnswersThroughTheBridgeAndTheBannerWritesTheScalerKeys) {
-    const Run r = runBinary("--headless --script @SCRIPT --banner top --banner-scale 0.8", "wait 0.1\n");
+    const RunResult r = runBinary("--headless --script @SCRIPT --banner top --banner-scale 0.8", "wait 0.1\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("0.000 host set viewScale=true\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("0.000 host set banner_pos_top=true\n"), std::string::npos) << r.out;
