@@ -19,19 +19,19 @@ using Buffer = std::vector<float>;
 
 // SplitMix64: tiny, fast and fully specified, unlike the standard distributions.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint64_t seed) : m_state(seed) {}
     std::uint64_t next();
     // Uniform in [-1, 1).
     double white();
 
-private:
+  private:
     std::uint64_t m_state;
 };
 
 // Direct form I biquad with the usual cookbook designs.
 class Biquad {
-public:
+  public:
     static Biquad lowPass(double hz, double q);
     static Biquad highPass(double hz, double q);
     // Constant 0 dB peak gain band-pass.
@@ -40,7 +40,7 @@ public:
 
     double process(double x);
 
-private:
+  private:
     Biquad(double b0, double b1, double b2, double a0, double a1, double a2);
 
     double m_b0 = 1, m_b1 = 0, m_b2 = 0, m_a1 = 0, m_a2 = 0;
@@ -48,20 +48,20 @@ private:
 };
 
 class OnePoleLowPass {
-public:
+  public:
     explicit OnePoleLowPass(double hz);
     double process(double x);
 
-private:
+  private:
     double m_a = 0, m_y = 0;
 };
 
 class DcBlocker {
-public:
+  public:
     explicit DcBlocker(double hz = 20.0);
     double process(double x);
 
-private:
+  private:
     double m_r, m_x1 = 0, m_y1 = 0;
 };
 

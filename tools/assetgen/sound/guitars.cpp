@@ -23,14 +23,20 @@ constexpr std::array<std::array<int, kStrings>, kChordSets> kVoicings = {{
 constexpr std::array<int, kMelodyNotes> kPentatonic = {55, 57, 59, 62, 64, 67};
 constexpr std::array<int, kGuitars> kOctaveShift = {0, 0, 12, -12};
 
-bool inRange(int v, int count) { return v >= 1 && v <= count; }
+bool inRange(int v, int count) {
+    return v >= 1 && v <= count;
+}
 
 // Low strings ring about 4 s, the top string about 1.5 s.
-double chordT60(int string) { return 4.0 - 0.5 * (string - 1); }
+double chordT60(int string) {
+    return 4.0 - 0.5 * (string - 1);
+}
 
 }  // namespace
 
-double noteHz(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
+double noteHz(int midiNote) {
+    return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
+}
 
 double chordStringHz(int set, int string) {
     if (!inRange(set, kChordSets) || !inRange(string, kStrings)) return 0.0;

@@ -8,8 +8,12 @@ namespace fretbloom::sound {
 
 namespace {
 
-double toDb(double v) { return v > 0 ? 20.0 * std::log10(v) : -200.0; }
-double fromDb(double db) { return std::pow(10.0, db / 20.0); }
+double toDb(double v) {
+    return v > 0 ? 20.0 * std::log10(v) : -200.0;
+}
+double fromDb(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 void applyGain(Buffer& b, double g) {
     for (float& s : b) s = static_cast<float>(s * g);

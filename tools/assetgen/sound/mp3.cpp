@@ -44,14 +44,14 @@ bool encodeMp3(const Buffer& samples, std::vector<unsigned char>& out, std::stri
     }
     const int n = static_cast<int>(samples.size());
     out.assign(static_cast<std::size_t>(1.25 * n + 7200 + 16384), 0);
-    const int written = lame_encode_buffer_ieee_float(gf.get(), samples.data(), samples.data(),
-                                                      n, out.data(), static_cast<int>(out.size()));
+    const int written = lame_encode_buffer_ieee_float(gf.get(), samples.data(), samples.data(), n,
+                                                      out.data(), static_cast<int>(out.size()));
     if (written < 0) {
         error = "lame_encode_buffer_ieee_float failed (" + std::to_string(written) + ")";
         return false;
     }
-    const int flushed = lame_encode_flush(gf.get(), out.data() + written,
-                                          static_cast<int>(out.size()) - written);
+    const int flushed =
+        lame_encode_flush(gf.get(), out.data() + written, static_cast<int>(out.size()) - written);
     if (flushed < 0) {
         error = "lame_encode_flush failed (" + std::to_string(flushed) + ")";
         return false;

@@ -29,8 +29,7 @@ bool haveProgram(const std::string& name) {
     return false;
 }
 
-bool runProgram(const std::vector<std::string>& argv, const fs::path& logFile,
-                std::string& error) {
+bool runProgram(const std::vector<std::string>& argv, const fs::path& logFile, std::string& error) {
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

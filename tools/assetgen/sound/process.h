@@ -18,7 +18,7 @@ namespace fretbloom::sound {
 
 // A fresh directory of our own under the system temp directory, removed on destruction.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -27,7 +27,7 @@ public:
     [[nodiscard]] bool ok() const { return !m_path.empty(); }
     [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 

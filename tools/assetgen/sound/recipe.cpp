@@ -59,8 +59,7 @@ bool parseRecipe(const std::string& text, Recipe& out, std::string& error) {
     return true;
 }
 
-bool intArg(const Recipe& r, const std::string& key, int lo, int hi, int& out,
-            std::string& error) {
+bool intArg(const Recipe& r, const std::string& key, int lo, int hi, int& out, std::string& error) {
     const auto it = r.args.find(key);
     if (it == r.args.end()) {
         error = r.kind + ": missing " + key + "=";

@@ -86,7 +86,8 @@ bool generateSound(const std::string& recipe, double seconds, const std::string&
     using namespace fretbloom::sound;
     Rendered rendered;
     std::vector<unsigned char> mp3;
-    if (!renderSound(recipe, seconds, rendered, error) || !encodeMp3(rendered.samples, mp3, error)) {
+    if (!renderSound(recipe, seconds, rendered, error) ||
+        !encodeMp3(rendered.samples, mp3, error)) {
         return false;
     }
     // Written beside the target and renamed, so that a failed run leaves no half file.
@@ -94,7 +95,8 @@ bool generateSound(const std::string& recipe, double seconds, const std::string&
     const fs::path part = fs::path(outPath + ".part");
     {
         std::ofstream f(part, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(mp3.data()), static_cast<std::streamsize>(mp3.size()));
+        f.write(reinterpret_cast<const char*>(mp3.data()),
+                static_cast<std::streamsize>(mp3.size()));
         if (!f) {
             error = "cannot write " + part.string();
             std::error_code ec;

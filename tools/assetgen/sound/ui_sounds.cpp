@@ -11,7 +11,9 @@ namespace fretbloom::sound {
 
 namespace {
 
-double timeOf(int i) { return static_cast<double>(i) / kSampleRate; }
+double timeOf(int i) {
+    return static_cast<double>(i) / kSampleRate;
+}
 
 // Exponential decay with a short linear attack, so that even a tick has no step.
 double envelope(double t, double attack, double tau) {
@@ -67,7 +69,8 @@ Buffer grain(double seconds, double hz, Noise& noise) {
     OnePoleLowPass smooth(hz);
     OnePoleLowPass smooth2(hz);
     for (float& s : b) {
-        s = static_cast<float>(std::clamp(0.5 + 6.0 * smooth2.process(smooth.process(noise.white())), 0.0, 1.0));
+        s = static_cast<float>(
+            std::clamp(0.5 + 6.0 * smooth2.process(smooth.process(noise.white())), 0.0, 1.0));
     }
     return b;
 }
@@ -75,7 +78,7 @@ Buffer grain(double seconds, double hz, Noise& noise) {
 Buffer tick(Noise& noise, double hz, double tau) {
     Buffer b = bandNoise(0.012, hz, 1.2, 5000, noise);
     for (std::size_t i = 0; i < b.size(); ++i) {
-        b[i] = static_cast<float>(b[i] * envelope(timeOf(static_cast<int>(i)), 0.0005, tau));
+        b[i] = static_cast<float>(b[i] * envelope(timeOf(static_cast<int>(i)), 0.001, tau));
     }
     return b;
 }
@@ -126,7 +129,7 @@ Buffer coin(double seconds, Noise& /*noise*/) {
 Buffer sweep(double seconds, Noise& noise) {
     Buffer out(samplesFor(seconds));
     // G major pentatonic upwards, matching the guitars' key.
-    static constexpr double kNotes[] = {783.99, 880.0, 987.77, 1174.66, 1318.51,
+    static constexpr double kNotes[] = {783.99,  880.0,  987.77,  1174.66, 1318.51,
                                         1567.98, 1760.0, 1975.53, 2349.32};
     const double step = std::min(0.045, (seconds * 0.6) / 9);
     for (int k = 0; k < 9; ++k) {
@@ -170,9 +173,13 @@ Buffer strokes(double seconds, int count, double hz, double q, double lowHz, dou
     return out;
 }
 
-Buffer rub(double seconds, Noise& noise) { return strokes(seconds, 2, 1400, 0.8, 3800, 90, noise); }
+Buffer rub(double seconds, Noise& noise) {
+    return strokes(seconds, 2, 1400, 0.8, 3800, 90, noise);
+}
 
-Buffer paint(double seconds, Noise& noise) { return strokes(seconds, 1, 700, 0.7, 2400, 60, noise); }
+Buffer paint(double seconds, Noise& noise) {
+    return strokes(seconds, 1, 700, 0.7, 2400, 60, noise);
+}
 
 Buffer spray(double seconds, Noise& noise) {
     Buffer out = bandNoise(seconds, 3200, 0.9, 5500, noise);
@@ -209,7 +216,7 @@ Buffer screw(double seconds, Noise& noise) {
     const double rate = 15.0;
     for (int k = 0; k * (1.0 / rate) < seconds - 0.03; ++k) {
         const int at = samplesFor(k / rate);
-        mixInto(out, tick(noise, 2000, 0.0025), at, k % 2 == 0 ? 1.0 : 0.7);
+        mixInto(out, tick(noise, 1800, 0.0025), at, k % 2 == 0 ? 1.0 : 0.7);
         mixInto(out, glide(520, 480, 0.01, 0.025, 0.006), at, 0.35);
     }
     return out;
@@ -269,10 +276,10 @@ using Maker = std::function<Buffer(double, Noise&)>;
 
 const std::map<std::string, Maker>& makers() {
     static const std::map<std::string, Maker> table = {
-        {"button", button}, {"card", card},     {"click", click},       {"coin", coin},
-        {"complete", complete}, {"drop", drop}, {"glossy", glossy},     {"glue", glue},
-        {"paint", paint},   {"pickup", pickup}, {"pop", pop},           {"rub", rub},
-        {"screw", screw},   {"spray", spray},   {"sweep", sweep},       {"tinkle", tinkle},
+        {"button", button},     {"card", card},     {"click", click},   {"coin", coin},
+        {"complete", complete}, {"drop", drop},     {"glossy", glossy}, {"glue", glue},
+        {"paint", paint},       {"pickup", pickup}, {"pop", pop},       {"rub", rub},
+        {"screw", screw},       {"spray", spray},   {"sweep", sweep},   {"tinkle", tinkle},
         {"twang", twang},
     };
     return table;

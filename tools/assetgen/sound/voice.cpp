@@ -12,8 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool synthesise(const std::string& text, const fs::path& dir, fs::path& wav,
-                std::string& error) {
+bool synthesise(const std::string& text, const fs::path& dir, fs::path& wav, std::string& error) {
     const fs::path textFile = dir / "text.txt";
     {
         std::ofstream f(textFile);
@@ -30,8 +29,8 @@ bool synthesise(const std::string& text, const fs::path& dir, fs::path& wav,
                           dir / "festival.log", error);
     }
     if (haveProgram("espeak-ng")) {
-        return runProgram({"espeak-ng", "-v", "en-us", "-s", "140", "-p", "60", "-w",
-                           wav.string(), "-f", textFile.string()},
+        return runProgram({"espeak-ng", "-v", "en-us", "-s", "140", "-p", "60", "-w", wav.string(),
+                           "-f", textFile.string()},
                           dir / "espeak.log", error);
     }
     error = "neither festival (text2wave) nor espeak-ng is installed";
@@ -58,8 +57,10 @@ void trim(Buffer& b) {
     for (const float s : b) peak = std::max(peak, std::abs(s));
     if (peak <= 0) return;
     const float floor = peak * 0.006f;  // -45 dB
-    const auto first = std::find_if(b.begin(), b.end(), [&](float s) { return std::abs(s) > floor; });
-    const auto last = std::find_if(b.rbegin(), b.rend(), [&](float s) { return std::abs(s) > floor; });
+    const auto first =
+        std::find_if(b.begin(), b.end(), [&](float s) { return std::abs(s) > floor; });
+    const auto last =
+        std::find_if(b.rbegin(), b.rend(), [&](float s) { return std::abs(s) > floor; });
     const long begin = std::max(0L, static_cast<long>(first - b.begin()) - samplesFor(0.02));
     const long end = std::min(static_cast<long>(b.size()),
                               static_cast<long>(b.rend() - last) + samplesFor(0.08));
@@ -82,9 +83,31 @@ bool speak(const std::string& text, Buffer& out, std::string& error) {
     }
     const fs::path raw = dir.path() / "speech.f32";
     // -R: sox's own random numbers (dither) seeded the same way every run.
-    if (!runProgram({"sox", "-R", "-D", "-q", wav.string(), "-t", "raw", "-e", "floating-point",
-                     "-b", "32", "-c", "1", "-r", std::to_string(kSampleRate), raw.string(),
-                     "highpass", "70", "pitch", "250", "tempo", "-s", "0.96", "rate", "-v",
+    if (!runProgram({"sox",
+                     "-R",
+                     "-D",
+                     "-q",
+                     wav.string(),
+                     "-t",
+                     "raw",
+                     "-e",
+                     "floating-point",
+                     "-b",
+                     "32",
+                     "-c",
+                     "1",
+                     "-r",
+                     std::to_string(kSampleRate),
+                     raw.string(),
+                     "highpass",
+                     "70",
+                     "pitch",
+                     "250",
+                     "tempo",
+                     "-s",
+                     "0.96",
+                     "rate",
+                     "-v",
                      std::to_string(kSampleRate)},
                     dir.path() / "sox.log", error)) {
         return false;
