@@ -1,26 +1,62 @@
 #include "engine/platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 #include "engine/trace.h"
 
 namespace fretbloom::engine {
 
+namespace {
+
+// Without a sound card alsa-lib prints a page of probing to stderr; the one line we log
+// says all of it.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && devnull >= 0) dup2(devnull, STDERR_FILENO);
+        if (devnull >= 0) ::close(devnull);
+    }
+    ~QuietStderr() {
+        if (m_saved < 0) return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+}  // namespace
+
 SdlAudio::~SdlAudio() { close(); }
 
 bool SdlAudio::open() {
     if (m_open) return true;
+    auto quiet = std::make_unique<QuietStderr>();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        quiet.reset();
         log("sound: no audio device (SDL: %s); running silent", SDL_GetError());
         return false;
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
-        log("sound: no MP3 decoder (SDL_mixer: %s); MP3 files stay silent", Mix_GetError());
-    }
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+    const bool mp3 = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
+    const std::string mp3Error = mp3 ? std::string() : std::string(Mix_GetError());
+    const int opened = Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0);
+    quiet.reset();
+    if (!mp3) log("sound: no MP3 decoder (SDL_mixer: %s); MP3 files stay silent", mp3Error.c_str());
+    if (opened != 0) {
         log("sound: no audio device (SDL_mixer: %s); running silent", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
