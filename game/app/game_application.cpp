@@ -4,10 +4,9 @@
 
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "engine/label.h"
-#include "engine/layer.h"
 #include "engine/trace.h"
 #include "game/app/globals.h"
+#include "game/screens/start_screen.h"
 
 using namespace fretbloom::engine;
 
@@ -17,22 +16,27 @@ void GameApplication::initContextAttributes() {
     View::setContextAttributes(ContextAttributes{8, 8, 8, 8, 24, 8});
 }
 
+namespace {
+// Window sizes in pixels, both orientations, of the phones whose settings button is smaller.
+bool isIphone5Window(Size s) {
+    static constexpr Size kSizes[] = {{480, 320}, {960, 640}, {1920, 320}, {568, 320}, {1136, 640},
+                                      {320, 480}, {640, 960}, {320, 568},  {640, 1136}};
+    for (const Size& k : kSizes) {
+        if (s == k) return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool GameApplication::applicationDidFinishLaunching() {
     Director& director = engine().director();
     if (director.view() == nullptr) director.setView(std::make_unique<View>("Plinkfield"));
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
+    // Still the physical window: the design surface is set only below.
+    if (isIphone5Window(director.frameSize())) isIphone5 = true;
     director.setDesignResolution({1024, 768}, ResolutionPolicy::ExactFit);
-
-    // Stand-in first scene until the start screen exists.
-    Scene* scene = Scene::create();
-    Layer* layer = Layer::create();
-    scene->addChild(layer);
-    Label* label = Label::create("Fretbloom: screens not built yet", "American Purpose.otf", 40);
-    label->setPosition(512, 384);
-    layer->addChild(label);
-    engine().trace().line("placeholder", "\"no screens yet\"");
-    director.runWithScene(scene);
+    director.runWithScene(StartScreen::createScene());
     return true;
 }
 

@@ -1,0 +1,11 @@
+#include "game/app/host_bridge.h"
+
+#include "engine/engine.h"
+
+using namespace fretbloom::engine;
+
+void callHostActivity(const char* method) {
+    const auto found = engine().bridge().lookup("com/lindenpeak/Fretbloom/AppActivity", method, "()V");
+    if (!found || !*found) return;
+    (*found)();
+}

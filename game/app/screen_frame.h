@@ -1,0 +1,105 @@
+#pragma once
+// The frame every screen and overlay of the game is built on: the fixed prefix and suffix of
+// its set-up around its own content, the scale factors, the input wiring and the input
+// switch. A class states only what differs, in its FrameRow. The node tree owns the class and
+// its common children; the frame keeps plain pointers to them. Safe to call from callbacks.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/events.h"
+#include "engine/layer.h"
+#include "engine/trace.h"
+
+class Hint;
+class Particle;
+class ViewScale;
+
+// The common children a screen adds at step 5, in the order its row lists them.
+enum class CommonChild { ViewScale, Particle, Hint };
+
+// One row of the frame table: where a class differs from the common set-up.
+struct FrameRow {
+    const char* name = "";  // the class name, for the trace
+    bool writesRectads = true;
+    bool listeners = true;  // a key listener before the content, a touch listener after
+    std::vector<std::pair<CommonChild, int>> commons;  // kind and z-order
+    bool perFrame = true;
+    bool touchOn = true;
+};
+
+class ScreenFrame : public fretbloom::engine::Layer {
+public:
+    // Steps 1 to 10 of the set-up, with buildContent() as step 6.
+    bool init() override;
+
+    // The one input switch of the whole application.
+    void TouchOn();
+    void TouchOff();
+
+    virtual void onTouchesBegan(const std::vector<fretbloom::engine::Touch*>& touches,
+                                fretbloom::engine::Event* event);
+    virtual void onTouchesMoved(const std::vector<fretbloom::engine::Touch*>& touches,
+                                fretbloom::engine::Event* event);
+    // A cancelled touch arrives here too.
+    virtual void onTouchesEnded(const std::vector<fretbloom::engine::Touch*>& touches,
+                                fretbloom::engine::Event* event);
+    virtual void onKeyReleased(int keyCode, fretbloom::engine::Event* event);
+
+    float POSX = 0;
+    float POSY = 0;
+    float scaleAvg = 0;
+
+protected:
+    explicit ScreenFrame(FrameRow row);
+
+    virtual void buildContent() {}
+    // The first touch of the list, in this layer's own coordinates.
+    [[nodiscard]] fretbloom::engine::Vec2 firstTouchLocation(
+        const std::vector<fretbloom::engine::Touch*>& touches) const;
+    // What every back-key departure does first.
+    void stopBeforeBackKeyDeparture();
+
+    ViewScale* m_viewScale = nullptr;
+    Particle* m_particle = nullptr;
+    Hint* m_hint = nullptr;
+
+private:
+    void addCommonChild(CommonChild kind, int zOrder);
+
+    FrameRow m_row;
+};
+
+// A full-window class that is a child of another: the frame's factory only.
+template <class T>
+class Overlay : public ScreenFrame {
+public:
+    // None when allocation or set-up fails.
+    static T* create() { return fretbloom::engine::makeNode<T>(); }
+
+protected:
+    using ScreenFrame::ScreenFrame;
+};
+
+// A screen: the only child of its own scene.
+template <class T>
+class Screen : public ScreenFrame {
+public:
+    // None when allocation or set-up fails.
+    static T* create() {
+        T* screen = fretbloom::engine::makeNode<T>();
+        if (screen != nullptr) fretbloom::engine::engine().trace().line("scene", screen->name());
+        return screen;
+    }
+    // A scene holding the new screen at z-order 0; without it when the screen failed.
+    static fretbloom::engine::Scene* createScene() {
+        fretbloom::engine::Scene* scene = fretbloom::engine::Scene::create();
+        if (T* screen = create()) scene->addChild(screen, 0);
+        return scene;
+    }
+
+protected:
+    using ScreenFrame::ScreenFrame;
+};

@@ -1,0 +1,25 @@
+#include "game/app/view_scale.h"
+
+#include "engine/engine.h"
+#include "engine/store.h"
+
+using namespace fretbloom::engine;
+
+namespace {
+const FrameRow kRow{"ViewScale", true, true, {}, true, true};
+}
+
+ViewScale::ViewScale() : Overlay(kRow) {}
+
+void ViewScale::update(float dt) {
+    (void)dt;
+    if (m_target == nullptr) return;
+    const Store& store = engine().store();
+    if (!store.getBool("viewScale", false)) {
+        m_target->setScaleY(1.0f);
+        return;
+    }
+    // The anchor stays in place when a layer scales: the free band opens at the other edge.
+    m_target->setAnchorPoint(store.getBool("banner_pos_top", false) ? Vec2{0.5f, 0.0f} : Vec2{0.5f, 1.0f});
+    m_target->setScaleY(store.getFloat("scaleRate", 0.0f));
+}
