@@ -37,16 +37,6 @@ std::string ColorLayer::dumpDetails() const {
     return formatString("color=(%d,%d,%d) ", color().r, color().g, color().b);
 }
 
-Scene::Scene() {
-    placeByCorner();
-    setAnchorPoint({0.5f, 0.5f});
-}
-
 Scene* Scene::create() { return makeNode<Scene>(); }
-
-bool Scene::init() {
-    if (Engine* e = Engine::current()) setContentSize(e->director().winSize());
-    return true;
-}
 
 }  // namespace fretbloom::engine

@@ -22,11 +22,10 @@ public:
     [[nodiscard]] std::string dumpDetails() const override;
 };
 
-class Scene : public Node {
+// The root the director runs: placed and sized like a layer.
+class Scene : public Layer {
 public:
-    Scene();
     static Scene* create();
-    bool init() override;
     [[nodiscard]] const char* kind() const override { return "scene"; }
 };
 
