@@ -66,6 +66,14 @@ double Biquad::process(double x) {
     return y;
 }
 
+void Biquad::retune(const Biquad& design) {
+    m_b0 = design.m_b0;
+    m_b1 = design.m_b1;
+    m_b2 = design.m_b2;
+    m_a1 = design.m_a1;
+    m_a2 = design.m_a2;
+}
+
 OnePoleLowPass::OnePoleLowPass(double hz) : m_a(std::exp(-2 * kPi * hz / kSampleRate)) {}
 
 double OnePoleLowPass::process(double x) {

@@ -39,6 +39,9 @@ class Biquad {
     static Biquad peak(double hz, double q, double gainDb);
 
     double process(double x);
+    // Takes another design's coefficients but keeps this filter's state, so that a swept
+    // filter glides instead of clicking.
+    void retune(const Biquad& design);
 
   private:
     Biquad(double b0, double b1, double b2, double a0, double a1, double a2);

@@ -144,7 +144,7 @@ Buffer sweep(double seconds, Noise& noise) {
         const double t = timeOf(static_cast<int>(i));
         if (i % 64 == 0) {
             centre = 600 * std::pow(5.0, std::min(1.0, t / (seconds * 0.7)));
-            band = Biquad::bandPass(centre, 2.0);
+            band.retune(Biquad::bandPass(centre, 2.0));
         }
         const double env = std::sin(kPi * std::min(1.0, t / seconds));
         air[i] = static_cast<float>(low.process(band.process(noise.white())) * env);
@@ -195,14 +195,15 @@ Buffer glue(double seconds, Noise& noise) {
     Buffer out(samplesFor(seconds));
     // A squeezed tube: a resonant band that rises and wobbles.
     Biquad band = Biquad::bandPass(300, 7.0);
+    Biquad low = Biquad::lowPass(1800, 0.707);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = timeOf(static_cast<int>(i));
         if (i % 32 == 0) {
             const double u = t / seconds;
-            band = Biquad::bandPass(280 + 420 * u + 60 * std::sin(2 * kPi * 17 * t), 7.0);
+            band.retune(Biquad::bandPass(280 + 420 * u + 60 * std::sin(2 * kPi * 17 * t), 7.0));
         }
         const double env = std::sin(kPi * std::min(1.0, t / seconds));
-        out[i] = static_cast<float>(band.process(noise.white()) * env * 2.5);
+        out[i] = static_cast<float>(low.process(band.process(noise.white())) * env * 2.5);
     }
     // Two small bubbles.
     mixInto(out, glide(380, 900, 0.03, 0.06, 0.015), samplesFor(seconds * 0.35), 0.35);
@@ -260,12 +261,12 @@ Buffer card(double seconds, Noise& noise) {
 // The plucker catching a string: a short bright twang.
 Buffer twang(double seconds, Noise& noise) {
     StringModel m;
-    m.hz = 392.0;
+    m.hz = 329.63;
     m.t60 = 0.5;
-    m.pickPosition = 0.1;
-    m.damping = 0.2;
-    m.pluckHz = 6000;
-    m.toneHz = 5000;
+    m.pickPosition = 0.18;
+    m.damping = 0.4;
+    m.pluckHz = 3000;
+    m.toneHz = 3500;
     m.tailSeconds = 0.05;
     Buffer out = pluckString(m, seconds, noise.next());
     mixInto(out, tick(noise, 1800, 0.002), 0, 0.3);
