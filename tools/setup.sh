@@ -10,7 +10,7 @@ FB_PACKAGES=(
     g++ cmake make pkg-config git
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev libstb-dev libpugixml-dev libcairo2-dev
-    lame sox libsox-fmt-mp3 festival festvox-us-slt-hts espeak-ng
+    libmp3lame-dev libfreetype-dev lame sox libsox-fmt-mp3 festival festvox-us-slt-hts espeak-ng
     fonts-comfortaa fonts-comic-neue fonts-dseg
     xvfb xauth
 )
