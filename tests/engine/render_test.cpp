@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/progress_bar.h"
+#include "engine/sprite.h"
+#include "fixture.h"
+
+namespace fretbloom::engine {
+namespace {
+
+using testing::EngineTest;
+
+// Keeps every draw call: which image, its triangles.
+class RecordingBackend : public HeadlessBackend {
+public:
+    struct Call {
+        const Image* image;
+        std::vector<Vertex> vertices;
+    };
+    void beginFrame(Color4B c) override {
+        calls.clear();
+        HeadlessBackend::beginFrame(c);
+    }
+    void drawTriangles(const Image& image, std::span<const Vertex> v) override {
+        calls.push_back({&image, {v.begin(), v.end()}});
+    }
+    std::vector<Call> calls;
+};
+
+class Drawing : public EngineTest {
+protected:
+    RecordingBackend rec;
+    Rect boundsOf(const std::vector<Vertex>& v, std::size_t from, std::size_t n) {
+        float l = 1e9f, b = 1e9f, r = -1e9f, t = -1e9f;
+        for (std::size_t i = from; i < from + n; ++i) {
+            l = std::min(l, v[i].x);
+            r = std::max(r, v[i].x);
+            b = std::min(b, v[i].y);
+            t = std::max(t, v[i].y);
+        }
+        return {l, b, r - l, t - b};
+    }
+};
+
+TEST_F(Drawing, SpritesOfOnePictureInARowAreOneCall) {
+    for (int i = 0; i < 5; ++i) {
+        Sprite* s = Sprite::create("same.png");
+        s->setPosition(static_cast<float>(i) * 70, 100);
+        scene->addChild(s);
+    }
+    Sprite* other = Sprite::create("other.png");
+    scene->addChild(other);
+    eng().render(rec);
+    ASSERT_EQ(rec.calls.size(), 1u);  // both missing: one placeholder image
+    EXPECT_EQ(rec.calls[0].vertices.size(), 36u);
+}
+
+TEST_F(Drawing, NegativeZChildrenDrawBeforeTheirParentAndHiddenSubtreesNotAtAll) {
+    Sprite* parent = Sprite::create("p.png");
+    parent->setPosition(500, 500);
+    scene->addChild(parent);
+    Sprite* behind = Sprite::create("b.png");
+    parent->addChild(behind, -1);
+    Sprite* hidden = Sprite::create("h.png");
+    hidden->setVisible(false);
+    parent->addChild(hidden, 1);
+    hidden->addChild(Sprite::create("hc.png"));
+    eng().render(rec);
+    ASSERT_EQ(rec.calls.size(), 1u);
+    const auto& v = rec.calls[0].vertices;
+    ASSERT_EQ(v.size(), 12u);
+    // The child sits at its parent's lower-left corner: its quad comes first.
+    const Rect first = boundsOf(v, 0, 6), second = boundsOf(v, 6, 6);
+    EXPECT_FLOAT_EQ(first.minX(), 468 - 32);
+    EXPECT_FLOAT_EQ(second.minX(), 468);
+}
+
+TEST_F(Drawing, OpacityMultipliesDownTheTree) {
+    Sprite* parent = Sprite::create("p.png");
+    parent->setOpacity(128);
+    scene->addChild(parent);
+    Sprite* child = Sprite::create("p.png");
+    child->setOpacity(128);
+    parent->addChild(child);
+    eng().render(rec);
+    ASSERT_EQ(rec.calls.size(), 1u);
+    EXPECT_EQ(rec.calls[0].vertices[0].color.a, 128);
+    EXPECT_EQ(rec.calls[0].vertices[6].color.a, 64);
+    EXPECT_EQ(child->opacity(), 128);
+}
+
+TEST_F(Drawing, ABarGrowsFromItsFillOriginAlongItsDirection) {
+    ProgressBar* bar = ProgressBar::create("bar.png");  // 64 x 64 placeholder
+    bar->setType(ProgressType::Bar);
+    bar->setMidpoint({0, 1});
+    bar->setBarChangeRate({1, 0});
+    bar->setAnchorPoint({1, 0});
+    bar->setPosition(164, 10);
+    scene->addChild(bar);
+    bar->setPercentage(0);
+    eng().render(rec);
+    EXPECT_TRUE(rec.calls.empty());
+    bar->setPercentage(25);
+    eng().render(rec);
+    ASSERT_EQ(rec.calls.size(), 1u);
+    const Rect r = boundsOf(rec.calls[0].vertices, 0, 6);
+    EXPECT_FLOAT_EQ(r.minX(), 100);
+    EXPECT_FLOAT_EQ(r.maxX(), 116);
+    EXPECT_FLOAT_EQ(r.minY(), 10);
+    EXPECT_FLOAT_EQ(r.maxY(), 74);
+    const auto u = std::minmax({rec.calls[0].vertices[0].u, rec.calls[0].vertices[1].u});
+    EXPECT_FLOAT_EQ(u.first, 0.0f);
+    EXPECT_FLOAT_EQ(u.second, 0.25f);
+}
+
+TEST_F(Drawing, AFadeCoversTheOldSceneThenUncoversTheNewOne) {
+    Sprite* old = Sprite::create("old.png");
+    scene->addChild(old);
+    Scene* next = Scene::create();
+    next->addChild(Sprite::create("new.png"));
+    eng().director().replaceSceneWithFade(next, 0.5f);
+    advance(1);
+    advance(7);  // a quarter through
+    eng().render(rec);
+    ASSERT_EQ(rec.calls.size(), 2u);
+    EXPECT_EQ(rec.calls[1].image, eng().images().white());
+    EXPECT_NEAR(rec.calls[1].vertices[0].color.a, 119, 2);
+    advance(22);
+    eng().render(rec);
+    EXPECT_NEAR(rec.calls.back().vertices[0].color.a, 17, 2);
+}
+
+}  // namespace
+}  // namespace fretbloom::engine
