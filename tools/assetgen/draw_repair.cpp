@@ -198,7 +198,7 @@ void pinPickerArt(cairo_t* cr, double w, double h, int frame) {
     cairo_save(cr);
     cairo_translate(cr, tx, ty);
     cairo_rotate(cr, ang);
-    const double open = frame == 1 ? 3 : 12;
+    const double open = frame == 1 ? 2 : 5;
     for (double s : {-1.0, 1.0}) {
         shape(cr, [=](cairo_t* k) {
             cairo_move_to(k, 0, s * open);

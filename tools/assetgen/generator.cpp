@@ -1,5 +1,6 @@
 #include "tools/assetgen/generator.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +71,14 @@ std::vector<std::string> outputsOf(const Row& row) {
     return names;
 }
 
+// Threads this process may run on (taskset and CI limits), not the machine's total.
+unsigned usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 std::string checkRow(const Row& row, const std::vector<Row>& all, const std::string& dataDir) {
@@ -103,6 +112,9 @@ std::string checkRow(const Row& row, const std::vector<Row>& all, const std::str
 
 int generate(const Options& options) {
     const auto started = std::chrono::steady_clock::now();
+    std::error_code ec;
+    // Whatever happens next, the old stamp no longer vouches for the folder.
+    if (!options.stamp.empty()) fs::remove(options.stamp, ec);
     std::string error;
     auto rows = readManifest(options.manifest, error);
     if (!rows) {
@@ -126,8 +138,6 @@ int generate(const Options& options) {
         std::fprintf(stderr, "warning: built without the sound generator: sounds are left out\n");
 #endif
 
-    std::error_code ec;
-    if (!options.stamp.empty()) fs::remove(options.stamp, ec);
     fs::create_directories(options.outDir, ec);
     const std::string tmp = options.outDir + "/.partial-" + std::to_string(getpid());
     fs::remove_all(tmp, ec);
@@ -160,7 +170,7 @@ int generate(const Options& options) {
             }
         }
     };
-    unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    unsigned jobs = options.jobs ? options.jobs : usableCores();
     std::vector<std::thread> pool;
     for (unsigned j = 0; j < jobs; ++j) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
