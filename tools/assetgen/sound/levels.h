@@ -18,6 +18,8 @@ struct Levels {
 inline constexpr double kSoundingRangeDb = 50.0;
 // Below the -1 dBFS rule, so that the encoder's small overshoot stays inside it.
 inline constexpr double kPeakCeilingDb = -2.0;
+// What the decoded file may reach, still inside the rule.
+inline constexpr double kDecodedPeakCeilingDb = -1.3;
 
 [[nodiscard]] Levels measureLevels(const Buffer& buffer);
 [[nodiscard]] double targetRmsDb(Family family);

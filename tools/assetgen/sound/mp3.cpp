@@ -11,8 +11,9 @@ namespace fretbloom::sound {
 
 namespace {
 
-// lame_init_params fills shared tables on first use; the rest works on its own state.
-std::mutex g_lameSetUp;
+// libmp3lame fills process-wide tables whenever an encoder or decoder is set up, while
+// others may be reading them; so one encoder or decoder runs at a time.
+std::mutex g_lame;
 
 struct LameCloser {
     void operator()(lame_global_flags* gf) const { lame_close(gf); }
@@ -21,9 +22,9 @@ struct LameCloser {
 }  // namespace
 
 bool encodeMp3(const Buffer& samples, std::vector<unsigned char>& out, std::string& error) {
+    const std::lock_guard<std::mutex> lock(g_lame);
     std::unique_ptr<lame_global_flags, LameCloser> gf;
     {
-        const std::lock_guard<std::mutex> lock(g_lameSetUp);
         gf.reset(lame_init());
         if (!gf) {
             error = "lame_init failed";
@@ -62,6 +63,39 @@ bool encodeMp3(const Buffer& samples, std::vector<unsigned char>& out, std::stri
     const std::size_t tagSize = lame_get_lametag_frame(gf.get(), tag, sizeof tag);
     if (tagSize > 0 && tagSize <= out.size()) std::copy(tag, tag + tagSize, out.begin());
     return true;
+}
+
+bool decodeMp3(const std::vector<unsigned char>& mp3, Buffer& out, std::string& error) {
+    const std::lock_guard<std::mutex> lock(g_lame);
+    hip_t hip = hip_decode_init();
+    if (hip == nullptr) {
+        error = "hip_decode_init failed";
+        return false;
+    }
+    out.clear();
+    short left[1152 * 2];
+    short right[1152 * 2];
+    std::vector<unsigned char> input(mp3);  // hip wants a mutable buffer
+    const std::size_t chunk = 1024;
+    bool ok = true;
+    for (std::size_t at = 0; at < input.size() && ok; at += chunk) {
+        std::size_t len = std::min(chunk, input.size() - at);
+        unsigned char* data = input.data() + at;
+        // One call takes the bytes, the following ones drain the frames they completed.
+        for (;;) {
+            const int n = hip_decode1(hip, data, len, left, right);
+            len = 0;
+            if (n < 0) {
+                error = "hip_decode1 failed";
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            for (int i = 0; i < n; ++i) out.push_back(static_cast<float>(left[i] / 32768.0));
+        }
+    }
+    hip_decode_exit(hip);
+    return ok;
 }
 
 }  // namespace fretbloom::sound

@@ -13,4 +13,9 @@ namespace fretbloom::sound {
 [[nodiscard]] bool encodeMp3(const Buffer& samples, std::vector<unsigned char>& out,
                              std::string& error);
 
+// Decodes with libmp3lame's own decoder, to check what a player will hear. The encoder's
+// delay is left in as leading silence.
+[[nodiscard]] bool decodeMp3(const std::vector<unsigned char>& mp3, Buffer& out,
+                             std::string& error);
+
 }  // namespace fretbloom::sound

@@ -1,5 +1,7 @@
 #include "sound/sound.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -80,14 +82,38 @@ bool renderSound(const std::string& recipe, double seconds, Rendered& out, std::
 
 }  // namespace fretbloom::sound
 
+namespace {
+
+// The encoder smears short transients and moves peaks a little, which shifts the level of
+// a tick by up to a decibel; measuring the decoded file and correcting puts it back on its
+// family's RMS and under the peak rule.
+bool encodeLevelled(fretbloom::sound::Rendered& r, std::vector<unsigned char>& mp3,
+                    std::string& error) {
+    using namespace fretbloom::sound;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!encodeMp3(r.samples, mp3, error)) return false;
+        Buffer decoded;
+        if (!decodeMp3(mp3, decoded, error)) return false;
+        const Levels heard = measureLevels(decoded);
+        const double gainDb =
+            std::min(targetRmsDb(r.family) - heard.rmsDb, kDecodedPeakCeilingDb - heard.peakDb);
+        if (std::abs(gainDb) < 0.1 && heard.peakDb <= kDecodedPeakCeilingDb) return true;
+        const double gain = std::pow(10.0, gainDb / 20.0);
+        for (float& s : r.samples) s = static_cast<float>(s * gain);
+    }
+    error = "cannot bring the encoded file to its level";
+    return false;
+}
+
+}  // namespace
+
 bool generateSound(const std::string& recipe, double seconds, const std::string& outPath,
                    std::string& error) {
     namespace fs = std::filesystem;
     using namespace fretbloom::sound;
     Rendered rendered;
     std::vector<unsigned char> mp3;
-    if (!renderSound(recipe, seconds, rendered, error) ||
-        !encodeMp3(rendered.samples, mp3, error)) {
+    if (!renderSound(recipe, seconds, rendered, error) || !encodeLevelled(rendered, mp3, error)) {
         return false;
     }
     // Written beside the target and renamed, so that a failed run leaves no half file.
