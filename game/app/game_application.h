@@ -7,7 +7,7 @@
 #include "engine/application.h"
 
 class GameApplication : public fretbloom::engine::Application {
-public:
+  public:
     ~GameApplication() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

@@ -5,7 +5,8 @@
 using namespace fretbloom::engine;
 
 void callHostActivity(const char* method) {
-    const auto found = engine().bridge().lookup("com/lindenpeak/Fretbloom/AppActivity", method, "()V");
+    const auto found =
+        engine().bridge().lookup("com/lindenpeak/Fretbloom/AppActivity", method, "()V");
     if (!found || !*found) return;
     (*found)();
 }

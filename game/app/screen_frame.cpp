@@ -12,7 +12,9 @@
 
 using namespace fretbloom::engine;
 
-ScreenFrame::ScreenFrame(FrameRow row) : m_row(std::move(row)) { setName(m_row.name); }
+ScreenFrame::ScreenFrame(FrameRow row) : m_row(std::move(row)) {
+    setName(m_row.name);
+}
 
 bool ScreenFrame::init() {
     if (!Layer::init()) return false;
@@ -39,10 +41,18 @@ bool ScreenFrame::init() {
 
     if (m_row.listeners) {
         auto touches = std::make_unique<TouchListener>();
-        touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-        touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
-        touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-        touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
+        touches->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) {
+            onTouchesBegan(t, e);
+        };
+        touches->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) {
+            onTouchesMoved(t, e);
+        };
+        touches->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) {
+            onTouchesEnded(t, e);
+        };
+        touches->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) {
+            onTouchesEnded(t, e);
+        };
         engine().dispatcher().addListener(std::move(touches), this);
     }
 
@@ -71,9 +81,13 @@ void ScreenFrame::addCommonChild(CommonChild kind, int zOrder) {
     }
 }
 
-void ScreenFrame::TouchOn() { engine().dispatcher().setEnabled(true); }
+void ScreenFrame::TouchOn() {
+    engine().dispatcher().setEnabled(true);
+}
 
-void ScreenFrame::TouchOff() { engine().dispatcher().setEnabled(false); }
+void ScreenFrame::TouchOff() {
+    engine().dispatcher().setEnabled(false);
+}
 
 void ScreenFrame::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
     (void)touches;

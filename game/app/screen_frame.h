@@ -31,7 +31,7 @@ struct FrameRow {
 };
 
 class ScreenFrame : public fretbloom::engine::Layer {
-public:
+  public:
     // Steps 1 to 10 of the set-up, with buildContent() as step 6.
     bool init() override;
 
@@ -52,7 +52,7 @@ public:
     float POSY = 0;
     float scaleAvg = 0;
 
-protected:
+  protected:
     explicit ScreenFrame(FrameRow row);
 
     virtual void buildContent() {}
@@ -66,7 +66,7 @@ protected:
     Particle* m_particle = nullptr;
     Hint* m_hint = nullptr;
 
-private:
+  private:
     void addCommonChild(CommonChild kind, int zOrder);
 
     FrameRow m_row;
@@ -75,18 +75,18 @@ private:
 // A full-window class that is a child of another: the frame's factory only.
 template <class T>
 class Overlay : public ScreenFrame {
-public:
+  public:
     // None when allocation or set-up fails.
     static T* create() { return fretbloom::engine::makeNode<T>(); }
 
-protected:
+  protected:
     using ScreenFrame::ScreenFrame;
 };
 
 // A screen: the only child of its own scene.
 template <class T>
 class Screen : public ScreenFrame {
-public:
+  public:
     // None when allocation or set-up fails.
     static T* create() {
         T* screen = fretbloom::engine::makeNode<T>();
@@ -100,6 +100,6 @@ public:
         return scene;
     }
 
-protected:
+  protected:
     using ScreenFrame::ScreenFrame;
 };

@@ -6,7 +6,12 @@
 using namespace fretbloom::engine;
 
 namespace {
-const FrameRow kRow{"ViewScale", true, true, {}, true, true};
+const FrameRow kRow{.name = "ViewScale",
+                    .writesRectads = true,
+                    .listeners = true,
+                    .commons = {},
+                    .perFrame = true,
+                    .touchOn = true};
 }
 
 ViewScale::ViewScale() : Overlay(kRow) {}
@@ -20,6 +25,7 @@ void ViewScale::update(float dt) {
         return;
     }
     // The anchor stays in place when a layer scales: the free band opens at the other edge.
-    m_target->setAnchorPoint(store.getBool("banner_pos_top", false) ? Vec2{0.5f, 0.0f} : Vec2{0.5f, 1.0f});
+    m_target->setAnchorPoint(store.getBool("banner_pos_top", false) ? Vec2{0.5f, 0.0f}
+                                                                    : Vec2{0.5f, 1.0f});
     m_target->setScaleY(store.getFloat("scaleRate", 0.0f));
 }

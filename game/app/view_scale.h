@@ -6,12 +6,12 @@
 #include "game/app/screen_frame.h"
 
 class ViewScale : public Overlay<ViewScale> {
-public:
+  public:
     ViewScale();
 
     void scaleView(fretbloom::engine::Node* target) { m_target = target; }
     void update(float dt) override;
 
-private:
+  private:
     fretbloom::engine::Node* m_target = nullptr;
 };

@@ -7,7 +7,7 @@ class Sprite;
 }
 
 class ActionsEffects {
-public:
+  public:
     // `value` is not used. The effect takes 0.3 s and ends at the horizontal scale on both axes.
     static void scaleBounceEffect(fretbloom::engine::Sprite* sprite, float value);
 };

@@ -7,7 +7,12 @@ using namespace fretbloom::engine;
 namespace act = fretbloom::engine::actions;
 
 namespace {
-const FrameRow kRow{"Hint", false, false, {}, false, true};
+const FrameRow kRow{.name = "Hint",
+                    .writesRectads = false,
+                    .listeners = false,
+                    .commons = {},
+                    .perFrame = false,
+                    .touchOn = true};
 // Repeats that no child outlasts.
 constexpr int kPulses = 1000000;
 }  // namespace
@@ -31,13 +36,16 @@ void Hint::buildContent() {
     addChild(m_handHint, 0);
 }
 
-Vec2 Hint::farPoint() const { return {100000 * POSX, 100000 * POSY}; }
+Vec2 Hint::farPoint() const {
+    return {100000 * POSX, 100000 * POSY};
+}
 
 void Hint::ShowRoundHint(float delay, Vec2 position) {
     m_roundHint->runAction(act::sequence(
         act::delay(delay), act::moveTo(0, position),
-        act::repeat(act::sequence(act::scaleTo(0.3f, 0.5f * scaleAvg), act::scaleTo(0.3f, 0.4f * scaleAvg)),
-                    kPulses)));
+        act::repeat(
+            act::sequence(act::scaleTo(0.3f, 0.5f * scaleAvg), act::scaleTo(0.3f, 0.4f * scaleAvg)),
+            kPulses)));
 }
 
 void Hint::HideRoundHint() {

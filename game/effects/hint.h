@@ -10,7 +10,7 @@ class Sprite;
 }
 
 class Hint : public Overlay<Hint> {
-public:
+  public:
     Hint();
 
     // Waits `delay`, then pulses the ring at `position`; what the ring runs already goes on.
@@ -20,10 +20,10 @@ public:
     void OneWayHint(float delay, fretbloom::engine::Vec2 from, fretbloom::engine::Vec2 to);
     void HideHandHint();
 
-protected:
+  protected:
     void buildContent() override;
 
-private:
+  private:
     [[nodiscard]] fretbloom::engine::Vec2 farPoint() const;
 
     fretbloom::engine::Sprite* m_roundHint = nullptr;

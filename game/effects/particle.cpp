@@ -7,7 +7,12 @@
 using namespace fretbloom::engine;
 
 namespace {
-const FrameRow kRow{"Particle", false, false, {}, false, true};
+const FrameRow kRow{.name = "Particle",
+                    .writesRectads = false,
+                    .listeners = false,
+                    .commons = {},
+                    .perFrame = false,
+                    .touchOn = true};
 }
 
 Particle::Particle() : Overlay(kRow) {}
@@ -21,9 +26,13 @@ void Particle::showParticle(Vec2 position, bool levelComplete, float delay) {
     }
 }
 
-void Particle::levelCompleteParticle() { burst("success (7).plist"); }
+void Particle::levelCompleteParticle() {
+    burst("success (7).plist");
+}
 
-void Particle::eventCompleteParticle() { burst("fruit.plist"); }
+void Particle::eventCompleteParticle() {
+    burst("fruit.plist");
+}
 
 void Particle::burst(const char* plist) {
     ParticleSystem* effect = ParticleSystem::create(plist);

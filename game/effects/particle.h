@@ -6,7 +6,7 @@
 #include "game/app/screen_frame.h"
 
 class Particle : public Overlay<Particle> {
-public:
+  public:
     Particle();
 
     // Returns at once; the burst is placed where the latest call said when its timer fires.
@@ -14,7 +14,7 @@ public:
     void levelCompleteParticle();
     void eventCompleteParticle();
 
-private:
+  private:
     void burst(const char* plist);
 
     fretbloom::engine::Vec2 m_burstPosition;

@@ -14,8 +14,12 @@ using namespace fretbloom::engine;
 namespace act = fretbloom::engine::actions;
 
 namespace {
-const FrameRow kRow{"MainScreen", true, true,
-                    {{CommonChild::Particle, 100}, {CommonChild::ViewScale, 100}}, true, true};
+const FrameRow kRow{.name = "MainScreen",
+                    .writesRectads = true,
+                    .listeners = true,
+                    .commons = {{CommonChild::Particle, 100}, {CommonChild::ViewScale, 100}},
+                    .perFrame = true,
+                    .touchOn = true};
 // The play button's opacity while the screen is interactive; 250 once it is leaving.
 constexpr int kInteractive = 255;
 }  // namespace
@@ -39,12 +43,12 @@ void MainScreen::buildContent() {
                                    {POSX * lightAt[i].x, POSY * lightAt[i].y});
     }
     // Each flicker ends faded out and the next cycle starts from there.
-    m_lights[0]->runAction(act::repeatForever(
-        act::sequence(act::fadeOut(0.1f), act::fadeIn(0.1f), act::fadeOut(0.1f), act::delay(0.5f))));
-    m_lights[1]->runAction(act::repeatForever(
-        act::sequence(act::delay(0.5f), act::fadeOut(0.1f), act::fadeIn(0.1f), act::fadeOut(0.1f))));
-    m_lights[2]->runAction(act::repeatForever(
-        act::sequence(act::delay(0.3f), act::fadeOut(0.1f), act::fadeIn(0.1f), act::fadeOut(0.1f))));
+    m_lights[0]->runAction(act::repeatForever(act::sequence(act::fadeOut(0.1f), act::fadeIn(0.1f),
+                                                            act::fadeOut(0.1f), act::delay(0.5f))));
+    m_lights[1]->runAction(act::repeatForever(act::sequence(
+        act::delay(0.5f), act::fadeOut(0.1f), act::fadeIn(0.1f), act::fadeOut(0.1f))));
+    m_lights[2]->runAction(act::repeatForever(act::sequence(
+        act::delay(0.3f), act::fadeOut(0.1f), act::fadeIn(0.1f), act::fadeOut(0.1f))));
 
     m_play = Sprite::create("MS_Play.png");
     m_play->setPosition(POSX * -200, POSY * 458);
@@ -52,8 +56,8 @@ void MainScreen::buildContent() {
     addChild(m_play, 2);
 
     m_character = scaledSprite("MS_Character1_2.png", {POSX * 1536, POSY * 326});
-    m_character->runAction(
-        act::sequence(act::delay(1.0f), act::ease(Ease::BackOut, act::moveTo(1.0f, {POSX * 736, POSY * 326}))));
+    m_character->runAction(act::sequence(
+        act::delay(1.0f), act::ease(Ease::BackOut, act::moveTo(1.0f, {POSX * 736, POSY * 326}))));
     m_character->runAction(act::animate({"MS_Character1_1.png", "MS_Character1_2.png"}, 0.4f, -1));
 
     m_moreApps = scaledSprite("Setting_4.png", {POSX * 980, POSY * 639});
@@ -61,7 +65,8 @@ void MainScreen::buildContent() {
     m_speakers[0] = scaledSprite("MS_Speaker1.png", {POSX * 75, POSY * 206});
     m_speakers[1] = scaledSprite("MS_Speaker2.png", {POSX * 76, POSY * 116});
     for (Sprite* speaker : m_speakers) {
-        speaker->runAction(act::repeatForever(act::sequence(act::scaleTo(0.5f, 0.9f), act::scaleTo(0.3f, 1.05f))));
+        speaker->runAction(
+            act::repeatForever(act::sequence(act::scaleTo(0.5f, 0.9f), act::scaleTo(0.3f, 1.05f))));
     }
 
     m_titles[0] = scaledSprite("MS_Title1.png", {POSX * 277, POSY * 1567});
@@ -85,24 +90,25 @@ void MainScreen::TitleEffect() {
     const float noteDelay[5] = {0, 0.5f, 1.0f, 1.5f, 2.5f};
     const float noteRest[5] = {2.5f, 2.0f, 1.5f, 1.0f, 0};
     for (int i = 0; i < 5; ++i) {
-        m_notes[i]->runAction(act::repeatForever(act::sequence(
-            act::delay(noteDelay[i]),
-            act::spawn(act::scaleTo(0.5f, POSX, POSY), act::moveTo(0.5f, m_pathB)),
-            act::spawn(act::scaleTo(0.5f, 0), act::moveTo(0.5f, m_pathC)), act::moveTo(0, m_pathA),
-            act::delay(noteRest[i]))));
+        m_notes[i]->runAction(act::repeatForever(
+            act::sequence(act::delay(noteDelay[i]),
+                          act::spawn(act::scaleTo(0.5f, POSX, POSY), act::moveTo(0.5f, m_pathB)),
+                          act::spawn(act::scaleTo(0.5f, 0), act::moveTo(0.5f, m_pathC)),
+                          act::moveTo(0, m_pathA), act::delay(noteRest[i]))));
     }
 
     const Vec2 title1 = {POSX * 277, POSY * 567};
     const Vec2 title1Up = {POSX * 277, POSY * 567 + 30};
-    m_titles[0]->runAction(act::sequence(act::ease(Ease::BackOut, act::moveTo(0.5f, title1)), act::delay(1.0f),
-                                         act::moveTo(0.2f, title1Up), act::moveTo(0.2f, title1), act::delay(0.8f),
+    m_titles[0]->runAction(act::sequence(act::ease(Ease::BackOut, act::moveTo(0.5f, title1)),
+                                         act::delay(1.0f), act::moveTo(0.2f, title1Up),
+                                         act::moveTo(0.2f, title1), act::delay(0.8f),
                                          act::moveTo(0.2f, title1Up), act::moveTo(0.2f, title1)));
 
     const Vec2 title2 = {POSX * 291, POSY * 449};
-    m_titles[1]->runAction(act::sequence(act::delay(0.5f), act::moveTo(0.5f, {POSX * 291, POSY * 628}),
-                                         act::jumpTo(0.5f, title2, -300, 1), act::delay(1.0f),
-                                         act::moveTo(0.2f, {POSX * 291, POSY * 449 + 30}),
-                                         act::moveTo(0.2f, title2)));
+    m_titles[1]->runAction(
+        act::sequence(act::delay(0.5f), act::moveTo(0.5f, {POSX * 291, POSY * 628}),
+                      act::jumpTo(0.5f, title2, -300, 1), act::delay(1.0f),
+                      act::moveTo(0.2f, {POSX * 291, POSY * 449 + 30}), act::moveTo(0.2f, title2)));
 
     m_play->runAction(act::sequence(
         act::delay(2.5f), act::jumpTo(1.0f, {POSX * 74, POSY * 283}, 250, 1),
@@ -113,22 +119,29 @@ void MainScreen::TitleEffect() {
 
 void MainScreen::idleEffect() {
     const Vec2 title1 = {POSX * 277, POSY * 567};
-    m_titles[0]->runAction(act::sequence(act::delay(0.8f), act::moveTo(0.2f, {title1.x, title1.y + 30}),
-                                         act::moveTo(0.2f, title1)));
+    m_titles[0]->runAction(act::sequence(
+        act::delay(0.8f), act::moveTo(0.2f, {title1.x, title1.y + 30}), act::moveTo(0.2f, title1)));
     const Vec2 title2 = {POSX * 291, POSY * 449};
-    m_titles[1]->runAction(act::sequence(act::delay(0.6f), act::moveTo(0.2f, {title2.x, title2.y + 30}),
-                                         act::moveTo(0.2f, title2)));
+    m_titles[1]->runAction(act::sequence(
+        act::delay(0.6f), act::moveTo(0.2f, {title2.x, title2.y + 30}), act::moveTo(0.2f, title2)));
     const Vec2 play = {POSX * 276, POSY * 244};
-    m_play->runAction(act::sequence(act::moveTo(0.2f, {play.x, play.y - 20}),
-                                    act::ease(Ease::BackIn, act::moveTo(0.2f, {play.x, play.y + 100})),
-                                    act::moveTo(0.2f, play)));
+    m_play->runAction(
+        act::sequence(act::moveTo(0.2f, {play.x, play.y - 20}),
+                      act::ease(Ease::BackIn, act::moveTo(0.2f, {play.x, play.y + 100})),
+                      act::moveTo(0.2f, play)));
 }
 
-void MainScreen::EntrySound() { engine().audio().playEffect("Zadaviva Revi Zivaza.mp3"); }
+void MainScreen::EntrySound() {
+    engine().audio().playEffect("Zadaviva Revi Zivaza.mp3");
+}
 
-void MainScreen::redirToLevel() { engine().director().replaceScene(newLevelScreenPlaceholder()); }
+void MainScreen::redirToLevel() {
+    engine().director().replaceScene(newLevelScreenPlaceholder());
+}
 
-void MainScreen::moreapp() { callHostActivity("showMore"); }
+void MainScreen::moreapp() {
+    callHostActivity("showMore");
+}
 
 void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
     (void)event;
@@ -145,8 +158,8 @@ void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches, Event* event
         sparkle->setPosition(m_play->position());
     } else if (m_moreApps->boundingBox().containsPoint(at) && m_play->opacity() == kInteractive) {
         engine().audio().playEffect("buttons.mp3");
-        m_moreApps->runAction(
-            act::sequence(act::ease(Ease::BackOut, act::scaleTo(0.2f, 0.8f)), act::scaleTo(0.2f, 1)));
+        m_moreApps->runAction(act::sequence(act::ease(Ease::BackOut, act::scaleTo(0.2f, 0.8f)),
+                                            act::scaleTo(0.2f, 1)));
         scheduleOnce([this] { moreapp(); }, 0.5f, "moreapp");
     }
 }

@@ -12,7 +12,7 @@ class Sprite;
 }
 
 class MainScreen : public Screen<MainScreen> {
-public:
+  public:
     MainScreen();
 
     void TitleEffect();
@@ -25,11 +25,12 @@ public:
                         fretbloom::engine::Event* event) override;
     void onKeyReleased(int keyCode, fretbloom::engine::Event* event) override;
 
-protected:
+  protected:
     void buildContent() override;
 
-private:
-    fretbloom::engine::Sprite* scaledSprite(const char* picture, fretbloom::engine::Vec2 at, int z = 0);
+  private:
+    fretbloom::engine::Sprite* scaledSprite(const char* picture, fretbloom::engine::Vec2 at,
+                                            int z = 0);
 
     fretbloom::engine::Sprite* m_background = nullptr;
     fretbloom::engine::Sprite* m_lights[3] = {};

@@ -15,7 +15,12 @@ namespace act = fretbloom::engine::actions;
 
 namespace {
 // The view scaler's own set-up switches input on; the splash does not.
-const FrameRow kRow{"StartScreen", true, true, {{CommonChild::ViewScale, 100}}, true, false};
+const FrameRow kRow{.name = "StartScreen",
+                    .writesRectads = true,
+                    .listeners = true,
+                    .commons = {{CommonChild::ViewScale, 100}},
+                    .perFrame = true,
+                    .touchOn = false};
 }  // namespace
 
 StartScreen::StartScreen() : Screen(kRow) {}
@@ -38,7 +43,8 @@ void StartScreen::buildContent() {
     m_timer = scaled("StartScreen_Timer6.png", {POSX * 519, POSY * 590});
     std::vector<std::string> frames;
     for (int i = 1; i <= 6; ++i) frames.push_back(formatString("StartScreen_Timer%d.png", i));
-    m_timer->runAction(act::repeatForever(act::sequence(act::delay(0), act::animate(frames, 0.3f))));
+    m_timer->runAction(
+        act::repeatForever(act::sequence(act::delay(0), act::animate(frames, 0.3f))));
 
     m_caption = scaled("Loading_loading.png", {POSX * 512, POSY * 492});
 
@@ -67,8 +73,9 @@ void StartScreen::buildContent() {
     // Dot i shows at i + 0.1 s; all three shrink together at 4.1 s.
     for (int i = 1; i <= 3; ++i) {
         const auto f = static_cast<float>(i);
-        m_dots[i - 1]->runAction(act::repeatForever(act::sequence(
-            act::delay(f), act::scaleTo(0.1f, 1), act::delay(4 - f), act::callFunc([this] { dotAction(); }))));
+        m_dots[i - 1]->runAction(act::repeatForever(
+            act::sequence(act::delay(f), act::scaleTo(0.1f, 1), act::delay(4 - f),
+                          act::callFunc([this] { dotAction(); }))));
     }
 
     m_progress->runAction(act::sequence(act::delay(0), act::progressFromTo(5.0f, 0, 100)));

@@ -12,16 +12,16 @@ class Sprite;
 }  // namespace fretbloom::engine
 
 class StartScreen : public Screen<StartScreen> {
-public:
+  public:
     StartScreen();
 
     void levelRedirect();
     void dotAction();
 
-protected:
+  protected:
     void buildContent() override;
 
-private:
+  private:
     float m_winWidth = 0;
     float m_winHeight = 0;
     fretbloom::engine::Sprite* m_background = nullptr;

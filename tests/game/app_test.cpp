@@ -20,7 +20,8 @@ TEST_F(GameTest, LaunchSetsUpTheViewAndRunsTheStartScreenAtOnce) {
     EXPECT_DOUBLE_EQ(d.animationInterval(), 1.0 / 60.0);
     EXPECT_EQ(d.winSize(), Size(1024, 768));
     const fe::ContextAttributes& attrs = fe::View::contextAttributes();
-    EXPECT_EQ((std::vector<int>{attrs.red, attrs.green, attrs.blue, attrs.alpha, attrs.depth, attrs.stencil}),
+    EXPECT_EQ((std::vector<int>{attrs.red, attrs.green, attrs.blue, attrs.alpha, attrs.depth,
+                                attrs.stencil}),
               (std::vector<int>{8, 8, 8, 8, 24, 8}));
 
     // Running before the first frame, without a fade.
@@ -52,17 +53,19 @@ TEST_P(IsIphone5, FollowsThePhysicalWindowAtLaunch) {
     EXPECT_EQ(isIphone5, GetParam().iphone5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, IsIphone5,
-                         ::testing::Values(WindowCase{{960, 640}, true}, WindowCase{{1280, 720}, false},
-                                           WindowCase{{640, 1136}, true}, WindowCase{{1136, 640}, true},
-                                           WindowCase{{1920, 320}, true}, WindowCase{{640, 960}, true},
-                                           WindowCase{{1024, 768}, false}, WindowCase{{640, 480}, false},
-                                           WindowCase{{320, 1920}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Windows, IsIphone5,
+    ::testing::Values(WindowCase{{960, 640}, true}, WindowCase{{1280, 720}, false},
+                      WindowCase{{640, 1136}, true}, WindowCase{{1136, 640}, true},
+                      WindowCase{{1920, 320}, true}, WindowCase{{640, 960}, true},
+                      WindowCase{{1024, 768}, false}, WindowCase{{640, 480}, false},
+                      WindowCase{{320, 1920}, false}));
 
 TEST_F(GameTest, BackgroundHoldsTimersAndActionsUntilForeground) {
     launch();
     runTo(2.0);
-    auto* bar = findChild<fe::ProgressBar>(findSprite(screenNode(), "StartScreen_ProgressBack.png"));
+    auto* bar =
+        findChild<fe::ProgressBar>(findSprite(screenNode(), "StartScreen_ProgressBack.png"));
     ASSERT_NE(bar, nullptr);
     const float before = bar->percentage();
 

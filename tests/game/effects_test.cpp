@@ -13,7 +13,7 @@ using fe::Vec2;
 
 // A bare running scene to hang the overlays and sprites on.
 class EffectsTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         root = fe::Scene::create();
         eng().director().runWithScene(root);
@@ -34,7 +34,8 @@ TEST_P(ScaleBounce, SquashesStretchesAndSettlesOnTheHorizontalScale) {
     root->addChild(s);
     s->setScale(c.sx, c.sy);
     ActionsEffects::scaleBounceEffect(s, 0.1f);
-    const std::pair<int, Vec2> samples[] = {{6, c.squashed}, {12, c.stretched}, {17, {-1, -1}}, {18, c.end}};
+    const std::pair<int, Vec2> samples[] = {
+        {6, c.squashed}, {12, c.stretched}, {17, {-1, -1}}, {18, c.end}};
     for (const auto& [frame, scale] : samples) {
         advance(frame - static_cast<int>(eng().frameCount()));
         if (scale.x < 0) {
@@ -48,9 +49,10 @@ TEST_P(ScaleBounce, SquashesStretchesAndSettlesOnTheHorizontalScale) {
     EXPECT_EQ(s->numberOfRunningActions(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScaleBounce,
-                         ::testing::Values(BounceCase{1, 1, {1.05f, 0.95f}, {0.95f, 1.05f}, {1, 1}},
-                                           BounceCase{0.8f, 1.2f, {0.85f, 0.75f}, {0.75f, 0.85f}, {0.8f, 0.8f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ScaleBounce,
+    ::testing::Values(BounceCase{1, 1, {1.05f, 0.95f}, {0.95f, 1.05f}, {1, 1}},
+                      BounceCase{0.8f, 1.2f, {0.85f, 0.75f}, {0.75f, 0.85f}, {0.8f, 0.8f}}));
 
 TEST_F(EffectsTest, ScaleBounceLeavesOtherActionsRunning) {
     fe::Sprite* s = fe::Sprite::create("MS_Play.png");
@@ -75,7 +77,8 @@ TEST_P(ParticleBurst, ComesWithItsSoundAfterTheDelayAtTheLatestPosition) {
     root->addChild(layer, 100);
     layer->showParticle({100, 200}, GetParam().levelComplete, 0.2f);
     advance(6);
-    layer->showParticle({300, 400}, GetParam().levelComplete, 0.2f);  // the pending burst moves here
+    layer->showParticle({300, 400}, GetParam().levelComplete,
+                        0.2f);  // the pending burst moves here
     advance(5);
     EXPECT_TRUE(layer->children().empty());
     EXPECT_EQ(tracedCount("sound play"), 0);
@@ -91,10 +94,11 @@ TEST_P(ParticleBurst, ComesWithItsSoundAfterTheDelayAtTheLatestPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ParticleBurst,
-                         ::testing::Values(BurstCase{true, "success (7).plist"}, BurstCase{false, "fruit.plist"}));
+                         ::testing::Values(BurstCase{true, "success (7).plist"},
+                                           BurstCase{false, "fruit.plist"}));
 
 class HintTest : public EffectsTest {
-protected:
+  protected:
     void SetUp() override {
         EffectsTest::SetUp();
         hint = Hint::create();
@@ -127,7 +131,8 @@ TEST_F(HintTest, RingWaitsThenPulsesOnTheSpotUntilHidden) {
     EXPECT_EQ(ring->position(), far);
     advance();
     EXPECT_EQ(ring->position(), Vec2(200, 300));
-    const std::pair<int, float> pulse[] = {{18, 0.4f}, {36, 0.5f}, {54, 0.4f}, {72, 0.5f}, {18 + 36 * 50, 0.4f}};
+    const std::pair<int, float> pulse[] = {
+        {18, 0.4f}, {36, 0.5f}, {54, 0.4f}, {72, 0.5f}, {18 + 36 * 50, 0.4f}};
     for (const auto& [frame, scale] : pulse) {
         runTo(frame / 60.0);
         EXPECT_FLOAT_EQ(ring->scaleX(), scale) << "frame " << frame;

@@ -16,10 +16,20 @@ using fe::Vec2;
 
 // A screen that only records what reaches it.
 class Probe : public Screen<Probe> {
-public:
-    Probe() : Screen(FrameRow{"Probe", true, true, {{CommonChild::ViewScale, 100}}, true, true}) {}
-    void onTouchesBegan(const std::vector<fe::Touch*>& t, fe::Event*) override { began.push_back(firstTouchLocation(t)); }
-    void onTouchesEnded(const std::vector<fe::Touch*>& t, fe::Event*) override { ended.push_back(firstTouchLocation(t)); }
+  public:
+    Probe()
+        : Screen(FrameRow{.name = "Probe",
+                          .writesRectads = true,
+                          .listeners = true,
+                          .commons = {{CommonChild::ViewScale, 100}},
+                          .perFrame = true,
+                          .touchOn = true}) {}
+    void onTouchesBegan(const std::vector<fe::Touch*>& t, fe::Event*) override {
+        began.push_back(firstTouchLocation(t));
+    }
+    void onTouchesEnded(const std::vector<fe::Touch*>& t, fe::Event*) override {
+        ended.push_back(firstTouchLocation(t));
+    }
     void onKeyReleased(int code, fe::Event*) override { keys.push_back(code); }
 
     std::vector<Vec2> began;
@@ -28,7 +38,7 @@ public:
 };
 
 class FrameTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         eng().director().setDesignResolution({1024, 768}, fe::ResolutionPolicy::ExactFit);
         eng().director().runWithScene(Probe::createScene());
@@ -41,7 +51,8 @@ protected:
 TEST_F(FrameTest, SceneFactoryTracesTheSetUpAndHoldsOnlyTheScreen) {
     ASSERT_EQ(scene()->children().size(), 1u);
     EXPECT_EQ(probe->localZOrder(), 0);
-    const std::vector<std::string> expected = {"0.000 store set rectads=false", "0.000 store flush"};
+    const std::vector<std::string> expected = {"0.000 store set rectads=false",
+                                               "0.000 store flush"};
     const auto lines = traceLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 2), expected);
@@ -129,9 +140,10 @@ TEST_P(ViewScaler, SqueezesTheScreenTowardTheKeptEdge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ViewScaler,
-    ::testing::Values(SqueezeCase{"banner at the bottom", false, true, 0.8f, {0.5f, 1}, 768 * 0.2f, 768},
-                      SqueezeCase{"banner at the top", true, true, 0.8f, {0.5f, 0}, 0, 768 * 0.8f},
-                      SqueezeCase{"rate never written", false, false, 0, {0.5f, 1}, 768, 768}));
+    ::testing::Values(
+        SqueezeCase{"banner at the bottom", false, true, 0.8f, {0.5f, 1}, 768 * 0.2f, 768},
+        SqueezeCase{"banner at the top", true, true, 0.8f, {0.5f, 0}, 0, 768 * 0.8f},
+        SqueezeCase{"rate never written", false, false, 0, {0.5f, 1}, 768, 768}));
 
 TEST_F(FrameTest, ViewScalerLeavesTheScreenAloneWhileViewScaleIsOff) {
     eng().store().hostSet("scaleRate", 0.5f);

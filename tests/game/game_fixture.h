@@ -23,8 +23,10 @@ namespace fbtest {
 namespace fe = fretbloom::engine;
 
 class GameTest : public ::testing::Test {
-protected:
-    GameTest() : m_engine(std::make_unique<fe::Engine>(fe::EngineConfig{FB_RESOURCES_DIR, "", 1}, &backend)) {
+  protected:
+    GameTest()
+        : m_engine(
+              std::make_unique<fe::Engine>(fe::EngineConfig{FB_RESOURCES_DIR, "", 1}, &backend)) {
         isIphone5 = false;
         whichLevel = 1;
         whichmainlevelselect = 0;
@@ -36,8 +38,9 @@ protected:
         PaymentType = 0;
         m_engine->trace().setSink(&traceOut);
         for (const char* method : {"showInterstitial", "showMore"}) {
-            m_engine->bridge().registerMethod("com/lindenpeak/Fretbloom/AppActivity", method, "()V",
-                                              [this, method] { m_engine->trace().line("host", method); });
+            m_engine->bridge().registerMethod(
+                "com/lindenpeak/Fretbloom/AppActivity", method, "()V",
+                [this, method] { m_engine->trace().line("host", method); });
         }
     }
 
@@ -49,7 +52,9 @@ protected:
     void advance(int frames = 1) {
         for (int i = 0; i < frames; ++i) m_engine->frame();
     }
-    [[nodiscard]] static int ticks(double seconds) { return static_cast<int>(std::lround(seconds * 60.0)); }
+    [[nodiscard]] static int ticks(double seconds) {
+        return static_cast<int>(std::lround(seconds * 60.0));
+    }
     // Runs frames until the frame count reaches `seconds` after `fromFrame`.
     void runTo(double seconds, int fromFrame = 0) {
         const auto target = static_cast<std::uint64_t>(fromFrame + ticks(seconds));
@@ -57,7 +62,9 @@ protected:
     }
 
     // Touches and keys are queued and arrive with the next frame.
-    void touch(fe::TouchPhase phase, float x, float y) { m_engine->queueTouches(phase, {{0, {x, y}}}); }
+    void touch(fe::TouchPhase phase, float x, float y) {
+        m_engine->queueTouches(phase, {{0, {x, y}}});
+    }
     void tap(float x, float y) {
         touch(fe::TouchPhase::Began, x, y);
         advance();
@@ -79,7 +86,8 @@ protected:
 
     // The first sprite in drawing order under `root` showing `picture`.
     static fe::Sprite* findSprite(fe::Node* root, const std::string& picture) {
-        if (auto* sprite = dynamic_cast<fe::Sprite*>(root); sprite != nullptr && sprite->picture() == picture) {
+        if (auto* sprite = dynamic_cast<fe::Sprite*>(root);
+            sprite != nullptr && sprite->picture() == picture) {
             return sprite;
         }
         for (const auto& child : root->children()) {
@@ -128,7 +136,7 @@ protected:
     std::ostringstream traceOut;
     GameApplication app;
 
-private:
+  private:
     std::unique_ptr<fe::Engine> m_engine;
 };
 

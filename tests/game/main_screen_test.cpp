@@ -15,7 +15,7 @@ using fe::Vec2;
 constexpr int kSetUp = 306;
 
 class MainScreenTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         launch();
         runTo(5.1);
@@ -68,24 +68,36 @@ INSTANTIATE_TEST_SUITE_P(
     Timeline, MainScreenEntry,
     ::testing::Values(
         // The character waits 1 s, then walks in and settles.
-        Placement{1.0, "MS_Character1_2.png", {1536, 326}, 1}, Placement{2.0, "MS_Character1_2.png", {736, 326}, 1},
+        Placement{1.0, "MS_Character1_2.png", {1536, 326}, 1},
+        Placement{2.0, "MS_Character1_2.png", {736, 326}, 1},
         // The title drops in at 1.8 s and bounces.
-        Placement{1.8, "MS_Title1.png", {277, 1567}, 1}, Placement{2.3, "MS_Title1.png", {277, 567}, 1},
-        Placement{3.5, "MS_Title1.png", {277, 597}, 1}, Placement{3.7, "MS_Title1.png", {277, 567}, 1},
-        Placement{4.5, "MS_Title1.png", {277, 567}, 1}, Placement{4.7, "MS_Title1.png", {277, 597}, 1},
+        Placement{1.8, "MS_Title1.png", {277, 1567}, 1},
+        Placement{2.3, "MS_Title1.png", {277, 567}, 1},
+        Placement{3.5, "MS_Title1.png", {277, 597}, 1},
+        Placement{3.7, "MS_Title1.png", {277, 567}, 1},
+        Placement{4.5, "MS_Title1.png", {277, 567}, 1},
+        Placement{4.7, "MS_Title1.png", {277, 597}, 1},
         Placement{4.9, "MS_Title1.png", {277, 567}, 1},
-        Placement{2.3, "MS_Title2.png", {291, 1449}, 1}, Placement{2.8, "MS_Title2.png", {291, 628}, 1},
+        Placement{2.3, "MS_Title2.png", {291, 1449}, 1},
+        Placement{2.8, "MS_Title2.png", {291, 628}, 1},
         // A dip of 300 points in the middle of the jump.
-        Placement{3.05, "MS_Title2.png", {291, 238.5f}, 1}, Placement{3.3, "MS_Title2.png", {291, 449}, 1},
-        Placement{4.5, "MS_Title2.png", {291, 479}, 1}, Placement{4.7, "MS_Title2.png", {291, 449}, 1},
+        Placement{3.05, "MS_Title2.png", {291, 238.5f}, 1},
+        Placement{3.3, "MS_Title2.png", {291, 449}, 1},
+        Placement{4.5, "MS_Title2.png", {291, 479}, 1},
+        Placement{4.7, "MS_Title2.png", {291, 449}, 1},
         // The play button waits off the left edge, then jumps in twice, growing on the second.
-        Placement{4.3, "MS_Play.png", {-200, 458}, 0.5f}, Placement{4.8, "MS_Play.png", {-63, 620.5f}, 0.5f},
-        Placement{5.3, "MS_Play.png", {74, 283}, 0.5f}, Placement{5.8, "MS_Play.png", {276, 244}, 1},
+        Placement{4.3, "MS_Play.png", {-200, 458}, 0.5f},
+        Placement{4.8, "MS_Play.png", {-63, 620.5f}, 0.5f},
+        Placement{5.3, "MS_Play.png", {74, 283}, 0.5f},
+        Placement{5.8, "MS_Play.png", {276, 244}, 1},
         // Notes wait at A, grow toward B, shrink toward C and start again from A.
-        Placement{1.8, "MS_Notes1.png", {752, 276}, 0}, Placement{2.3, "MS_Notes1.png", {622, 421}, 1},
+        Placement{1.8, "MS_Notes1.png", {752, 276}, 0},
+        Placement{2.3, "MS_Notes1.png", {622, 421}, 1},
         Placement{2.8 - 1.0 / 60, "MS_Notes1.png", {543 + 79.0f / 30, 511 - 90.0f / 30}, 1.0f / 30},
-        Placement{2.8, "MS_Notes1.png", {752, 276}, 0}, Placement{5.8, "MS_Notes1.png", {622, 421}, 1},
-        Placement{2.8, "MS_Notes2.png", {622, 421}, 1}, Placement{4.8, "MS_Notes5.png", {622, 421}, 1},
+        Placement{2.8, "MS_Notes1.png", {752, 276}, 0},
+        Placement{5.8, "MS_Notes1.png", {622, 421}, 1},
+        Placement{2.8, "MS_Notes2.png", {622, 421}, 1},
+        Placement{4.8, "MS_Notes5.png", {622, 421}, 1},
         Placement{4.3, "MS_Notes5.png", {752, 276}, 0}));
 
 class MainScreenIdle : public MainScreenTest, public ::testing::WithParamInterface<Placement> {};
@@ -113,10 +125,11 @@ TEST_F(MainScreenTest, LightsFlickerAndSpeakersPump) {
         int light[3];
         float speaker;
     };
-    const Sample samples[] = {{0.1, {0, 255, 255}, 0.98f}, {0.2, {255, 255, 255}, 0.96f},
-                              {0.3, {0, 255, 255}, 0.94f}, {0.4, {0, 255, 0}, 0.92f},
-                              {0.5, {0, 255, 255}, 0.9f},  {0.6, {0, 0, 0}, 0.9f + 0.15f / 3},
-                              {0.8, {0, 0, 0}, 1.05f},     {1.0, {255, 0, 0}, 1.05f - 0.15f * 12 / 30}};
+    const Sample samples[] = {
+        {0.1, {0, 255, 255}, 0.98f}, {0.2, {255, 255, 255}, 0.96f},
+        {0.3, {0, 255, 255}, 0.94f}, {0.4, {0, 255, 0}, 0.92f},
+        {0.5, {0, 255, 255}, 0.9f},  {0.6, {0, 0, 0}, 0.9f + 0.15f / 3},
+        {0.8, {0, 0, 0}, 1.05f},     {1.0, {255, 0, 0}, 1.05f - 0.15f * 12 / 30}};
     for (const Sample& s : samples) {
         at(s.at);
         for (int i = 0; i < 3; ++i) {
@@ -142,7 +155,8 @@ TEST_F(MainScreenTest, TapOnThePlayButtonInFlightStopsItAndLeavesOnceASecondLate
     tap(where.x, where.y);
     const int tapped = static_cast<int>(eng().frameCount());
     EXPECT_EQ(play->opacity(), 250);
-    EXPECT_TRUE(tracedPrefix(fe::formatString("%.3f", tapped / 60.0) + " sound play \"magical_sweep_02.mp3\""));
+    EXPECT_TRUE(tracedPrefix(fe::formatString("%.3f", tapped / 60.0) +
+                             " sound play \"magical_sweep_02.mp3\""));
     auto* sparkle = findChild<fe::ParticleSystem>(main);
     ASSERT_NE(sparkle, nullptr);
     EXPECT_EQ(sparkle->file(), "soundGameSuccess.plist");
@@ -176,7 +190,8 @@ TEST_F(MainScreenTest, MoreAppsAsksTheHostOnceHalfASecondLaterAndTheScreenStays)
     EXPECT_EQ(tracedCount("sound play"), 0);
     tap(980, 639);
     const int tapped = static_cast<int>(eng().frameCount());
-    EXPECT_TRUE(tracedPrefix(fe::formatString("%.3f", tapped / 60.0) + " sound play \"buttons.mp3\""));
+    EXPECT_TRUE(
+        tracedPrefix(fe::formatString("%.3f", tapped / 60.0) + " sound play \"buttons.mp3\""));
     runTo(0.2, tapped);
     EXPECT_FLOAT_EQ(more->scaleX(), 0.8f);
     runTo(0.5 - 1.0 / 60, tapped);
@@ -194,7 +209,8 @@ TEST_F(MainScreenTest, BackKeyStopsSoundsAndTimersAndEndsTheApplication) {
     at(2.0);
     backKey();
     advance();
-    const std::string now = fe::formatString("%.3f", static_cast<double>(eng().frameCount()) / 60.0);
+    const std::string now =
+        fe::formatString("%.3f", static_cast<double>(eng().frameCount()) / 60.0);
     const auto lines = traceLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], now + " sound stopall");

@@ -8,7 +8,7 @@ namespace fbtest {
 namespace {
 
 class StartScreenTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         launch();
         start = screenAs<StartScreen>();
@@ -83,16 +83,19 @@ TEST_P(StartScreenDots, AppearOneByOneAndShrinkTogether) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timeline, StartScreenDots,
-                         ::testing::Values(DotCase{1.0, {0, 0, 0}}, DotCase{1.1, {1, 0, 0}}, DotCase{2.1, {1, 1, 0}},
-                                           DotCase{3.1, {1, 1, 1}}, DotCase{4.1, {1, 1, 1}},
-                                           DotCase{4.2, {0, 0, 0}}, DotCase{5.05, {0, 0, 0}}));
+                         ::testing::Values(DotCase{1.0, {0, 0, 0}}, DotCase{1.1, {1, 0, 0}},
+                                           DotCase{2.1, {1, 1, 0}}, DotCase{3.1, {1, 1, 1}},
+                                           DotCase{4.1, {1, 1, 1}}, DotCase{4.2, {0, 0, 0}},
+                                           DotCase{5.05, {0, 0, 0}}));
 
 TEST_F(StartScreenTest, TimerTicksThroughItsSixFramesOverAndOver) {
     fe::Sprite* timer = findSprite(start, "StartScreen_Timer6.png");
     ASSERT_NE(timer, nullptr);
     const std::pair<double, const char*> expected[] = {
-        {0.1, "StartScreen_Timer1.png"}, {0.3, "StartScreen_Timer2.png"}, {1.6, "StartScreen_Timer6.png"},
-        {1.75, "StartScreen_Timer6.png"}, {1.8, "StartScreen_Timer1.png"}, {1.9, "StartScreen_Timer1.png"}, {3.9, "StartScreen_Timer2.png"}};
+        {0.1, "StartScreen_Timer1.png"}, {0.3, "StartScreen_Timer2.png"},
+        {1.6, "StartScreen_Timer6.png"}, {1.75, "StartScreen_Timer6.png"},
+        {1.8, "StartScreen_Timer1.png"}, {1.9, "StartScreen_Timer1.png"},
+        {3.9, "StartScreen_Timer2.png"}};
     for (const auto& [at, picture] : expected) {
         runTo(at);
         EXPECT_EQ(timer->picture(), picture) << "at " << at;
