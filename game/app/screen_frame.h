@@ -1,8 +1,9 @@
 #pragma once
-// The frame every screen and overlay of the game is built on: the fixed prefix and suffix of
-// its set-up around its own content, the scale factors, the input wiring and the input
-// switch. A class states only what differs, in its FrameRow. The node tree owns the class and
-// its common children; the frame keeps plain pointers to them. Safe to call from callbacks.
+// The frame every screen and overlay of the game is built on. Its set-up runs, in order: the
+// layer's own set-up; "rectads" written false and flushed for the host side; a key listener;
+// the scale factors; the common children; the class's own content; a touch listener; the
+// per-frame callback; input switched on. A class states only where it differs, in its
+// FrameRow. The node tree owns the class and its children; the frame keeps plain pointers.
 
 #include <string>
 #include <utility>
@@ -17,7 +18,7 @@ class Hint;
 class Particle;
 class ViewScale;
 
-// The common children a screen adds at step 5, in the order its row lists them.
+// The common children a class adds before its content, in the order its row lists them.
 enum class CommonChild { ViewScale, Particle, Hint };
 
 // One row of the frame table: where a class differs from the common set-up.
@@ -32,10 +33,10 @@ struct FrameRow {
 
 class ScreenFrame : public fretbloom::engine::Layer {
   public:
-    // Steps 1 to 10 of the set-up, with buildContent() as step 6.
+    // The whole set-up, with buildContent() in the middle.
     bool init() override;
 
-    // The one input switch of the whole application.
+    // The one input switch of the whole application; safe from any callback.
     void TouchOn();
     void TouchOff();
 
