@@ -180,7 +180,7 @@ void chordNames(Canvas& c) {
                 text(c.cr, rest, x, y + 13, t);
             }
         } else {
-            t.maxWidth = 76;
+            t.maxWidth = 70;
             text(c.cr, name, x, y, t);
         }
     }
@@ -214,14 +214,12 @@ void melodyNeck(Canvas& c) {
     const Rgb neck = g == 1 ? darkWood : (g == 3 ? honey : darker(body, 0.45));
     auto neckPath = [&](cairo_t* k) { cairo_rectangle(k, -10, top, c.w + 20, bottom - top); };
     dropShadow(c.cr, c.w / 2, bottom + 10, c.w * 0.55, 20, 0.25);
-    shape(c.cr, neckPath, neck, line::large);
+    shape(c.cr, neckPath, neck, line::large, false);
+    innerShade(c.cr, neckPath);
     woodGrain(c.cr, neckPath, neck, c.seed + 3, 26);
     // Frets between the dot columns (columns at 814 - 160 k), so each dot sits where a finger goes.
     for (double x = 894; x > 0; x -= 160) {
         roundedBox(c.cr, x - 5, top + 4, 10, bottom - top - 8, hex(0xCFD8DC), line::detail, 4, false);
-    }
-    for (double x : {574.0, 254.0}) {
-        shape(c.cr, [&](cairo_t* k) { ellipsePath(k, x + 80, (top + bottom) / 2, 16, 16); }, cream, line::detail, false);
     }
     // The body comes in at the right edge, past the play window.
     shape(c.cr, [&](cairo_t* k) {
@@ -246,8 +244,8 @@ void melodyDot(Canvas& c) {
         cairo_paint(c.cr);
         cairo_pattern_destroy(g);
     }
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, cx, cy, c.w / 2 - 5, c.h / 2 - 4); }, lit ? sun : lighter(cream, 0.2),
-          line::small);
+    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, cx, cy, c.w / 2 - 5, c.h / 2 - 4); }, lit ? sun : hex(0xD7CCC8),
+          line::small, lit, lit ? 1 : 0.8);
     if (lit) star(c.cr, cx, cy, c.h * 0.22, white, line::detail);
 }
 

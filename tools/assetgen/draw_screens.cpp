@@ -286,33 +286,45 @@ void flyingNote(Canvas& c) {
 }
 
 void panorama(Canvas& c) {
+    // Both pieces sample one landscape in scroll-layer x, so they join without a seam: piece 1
+    // is centred on -200, piece 2 on 1400.
     const int piece = c.arg("piece", 1);
+    const double left = (piece == 1 ? -200 : 1400) - c.w / 2;
     gradientFill(c.cr, c.w, c.h, hex(0x81D4FA), lighter(sky, 0.7));
-    clouds(c.cr, c.w, c.h, c.seed, static_cast<int>(c.w / 260));
-    Dice d(c.seed + 2);
-    // Hills far away, meadow near.
+    auto hill = [](double x, int layer) {
+        return layer ? 600 + 22 * std::sin(x / 170) + 14 * std::sin(x / 67 + 1)
+                     : 470 + 40 * std::sin(x / 260 + 2) + 18 * std::sin(x / 111);
+    };
     for (int layer = 0; layer < 2; ++layer) {
-        const Rgb col = layer ? leaf : lighter(leaf, 0.35);
-        const double base = layer ? c.h * 0.78 : c.h * 0.62;
         shape(c.cr, [&](cairo_t* k) {
             cairo_move_to(k, -4, c.h + 4);
-            cairo_line_to(k, -4, base);
-            for (double x = 0; x < c.w + 300; x += 300)
-                cairo_curve_to(k, x + 100, base - d.range(20, 70), x + 200, base + d.range(0, 30), x + 300, base);
+            for (double x = -4; x <= c.w + 4; x += 8) cairo_line_to(k, x, hill(left + x, layer));
             cairo_line_to(k, c.w + 4, c.h + 4);
             cairo_close_path(k);
-        }, col, 0, false);
+        }, layer ? leaf : lighter(leaf, 0.35), 0, false);
     }
-    // Flowers along the bottom edge only.
+    // Clouds and flowers stand at fixed layer positions; each piece draws those it holds.
     const Rgb petals[] = {bubblegum, sun, cherry, grape};
-    for (double x = 30 + d.range(0, 40); x < c.w; x += d.range(90, 160)) {
-        const double y = c.h - d.range(20, 60);
-        const Rgb pc = petals[static_cast<int>(d.range(0, 4))];
-        for (int i = 0; i < 5; ++i) {
-            const double a = 2 * kPi * i / 5;
+    for (int i = 0; i < 40; ++i) {
+        const double ax = -1300 + i * 97.0 + 31 * std::sin(i * 1.7);
+        const double x = ax - left;
+        if (x < -60 || x > c.w + 60) continue;
+        const double y = c.h - 30 - 25 * (0.5 + 0.5 * std::sin(i * 2.3));
+        const Rgb pc = petals[i % 4];
+        for (int p = 0; p < 5; ++p) {
+            const double a = 2 * kPi * p / 5;
             shape(c.cr, [=](cairo_t* k) { ellipsePath(k, x + std::cos(a) * 9, y + std::sin(a) * 9, 7, 7); }, pc, 1.5, false);
         }
-        shape(c.cr, [=](cairo_t* k) { ellipsePath(k, x, y, 5, 5); }, piece == 1 ? sun : tangerine, 1.5, false);
+        shape(c.cr, [=](cairo_t* k) { ellipsePath(k, x, y, 5, 5); }, sun, 1.5, false);
+    }
+    for (int i = 0; i < 12; ++i) {
+        const double ax = -1250 + i * 300.0 + 60 * std::sin(i * 2.1);
+        const double x = ax - left;
+        if (x < -150 || x > c.w + 150) continue;
+        const double y = 70 + 60 * (0.5 + 0.5 * std::sin(i * 1.3)), s = 50 + 20 * std::sin(i * 0.7);
+        for (int k = 0; k < 3; ++k)
+            shape(c.cr, [=](cairo_t* cr) { ellipsePath(cr, x + (k - 1) * s * 0.7, y - (k == 1 ? s * 0.25 : 0), s * 0.6, s * 0.45); },
+                  white, 0, false, 0.75);
     }
 }
 
@@ -394,12 +406,10 @@ void roomBg(Canvas& c) {
         setColour(c.cr, white, 0.25);
         cairo_fill(c.cr);
     }
-    // Window with sky at the top left and a picture frame top right.
-    roundedBox(c.cr, 150, 40, 170, 120, lighter(sky, 0.2), line::large, 16);
-    inkLine(c.cr, 235, 44, 235, 156, 6, white, 0);
-    inkLine(c.cr, 154, 100, 316, 100, 6, white, 0);
-    roundedBox(c.cr, 720, 50, 140, 100, sun, line::large, 12);
-    noteGlyph(c.cr, 780, 120, 60, cherry, line::small);
+    // One window up in the middle, between the guitar names that hang at the top.
+    roundedBox(c.cr, 545, 36, 160, 110, lighter(sky, 0.2), line::large, 16);
+    inkLine(c.cr, 625, 40, 625, 142, 6, white, 0);
+    inkLine(c.cr, 549, 91, 701, 91, 6, white, 0);
     stageFloor(c, c.h * 0.7, honey);
     // Rug in the middle of the floor.
     shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h * 0.85, c.w * 0.42, 60); }, bubblegum, line::large, false);
@@ -465,14 +475,21 @@ void modeIcon(Canvas& c) {
         inkLine(cr, 24, y, c.w - 24, y, 5 - i * 0.8, white, 1.5);
     }
     if (mode == "chords") {
-        // A big hand-drawn strum arrow across all strings.
-        inkLine(cr, c.w * 0.62, 36, c.w * 0.45, 150, 14, sun, line::small);
+        // A big pick strumming down across the strings, with motion arcs.
+        const double px = c.w * 0.56, py = c.h * 0.5;
+        for (int i = 0; i < 3; ++i) {
+            cairo_arc(cr, px - 40, py - 10, 40 + i * 14, -0.9, 0.1);
+            cairo_set_line_width(cr, 4);
+            setColour(cr, white, 0.85);
+            cairo_stroke(cr);
+        }
         shape(cr, [=](cairo_t* k) {
-            cairo_move_to(k, c.w * 0.38, 140);
-            cairo_line_to(k, c.w * 0.52, 150);
-            cairo_line_to(k, c.w * 0.42, 172);
+            cairo_move_to(k, px - 34, py - 30);
+            cairo_curve_to(k, px - 30, py - 52, px + 30, py - 52, px + 34, py - 30);
+            cairo_curve_to(k, px + 34, py, px + 10, py + 40, px, py + 46);
+            cairo_curve_to(k, px - 10, py + 40, px - 34, py, px - 34, py - 30);
             cairo_close_path(k);
-        }, sun, line::small, false);
+        }, sun, line::small);
         star(cr, c.w * 0.25, 60, 20, sun, line::detail);
     } else {
         const double xs[] = {50, 92, 134};
@@ -502,12 +519,23 @@ void exitBg(Canvas& c) {
     text(c.cr, "z", 620, 300, z);
     z.size = 64;
     text(c.cr, "Z", 680, 230, z);
-    // A moon.
-    shape(c.cr, [](cairo_t* k) {
-        cairo_arc(k, 140, 130, 70, 0, 2 * kPi);
-        cairo_new_sub_path(k);
-        cairo_arc_negative(k, 170, 110, 60, 2 * kPi, 0);
-    }, sun, line::large, false);
+    // A crescent moon: a disc with a second disc cut out of it.
+    cairo_push_group(c.cr);
+    shape(c.cr, [](cairo_t* k) { ellipsePath(k, 140, 130, 70, 70); }, sun, line::large, false);
+    cairo_set_operator(c.cr, CAIRO_OPERATOR_CLEAR);
+    ellipsePath(c.cr, 178, 108, 62, 62);
+    cairo_fill(c.cr);
+    cairo_set_operator(c.cr, CAIRO_OPERATOR_OVER);
+    cairo_save(c.cr);
+    ellipsePath(c.cr, 140, 130, 70, 70);
+    cairo_clip(c.cr);
+    ellipsePath(c.cr, 178, 108, 62, 62);
+    cairo_set_line_width(c.cr, line::large);
+    setColour(c.cr, ink);
+    cairo_stroke(c.cr);
+    cairo_restore(c.cr);
+    cairo_pop_group_to_source(c.cr);
+    cairo_paint(c.cr);
 }
 
 void roundHint(Canvas& c) {

@@ -33,7 +33,7 @@ void shopBg(Canvas& c) {
     roundedBox(c.cr, X(-420), c.h - 165, X(1160) - X(-420), 40, darkWood, line::large, 12);
     // Shelves and a counter for the small things.
     for (double y : {445.0, 275.0}) roundedBox(c.cr, X(1220), c.h - y, 220, 18, darkWood, line::small, 6);
-    roundedBox(c.cr, X(1170), c.h - 90, 300, 90, cherry, line::large, 14);
+    roundedBox(c.cr, X(1170), c.h - 90, 300, 90, leaf, line::large, 14);
     // Hanging lamps along the top edge.
     for (double x = 120; x < c.w; x += 340) {
         inkLine(c.cr, x, 0, x, 50, 3, ink, 0);
@@ -194,7 +194,8 @@ void panel(cairo_t* cr, double w, double h, Rgb rim) {
 }
 
 void billPanel(Canvas& c) {
-    // Picture x = design x - 132, y = 684 - design y (it is centred on (512, 384)).
+    // Picture x = design x - 132, y = 724 - design y (it is centred on (512, 384)); it reaches
+    // down to design y 44 so that the total at (602, 81) stands on the paper.
     panel(c.cr, c.w, c.h, sky);
     TextStyle t;
     t.size = 48;
@@ -207,8 +208,8 @@ void billPanel(Canvas& c) {
     cairo_set_dash(c.cr, dash, 2, 0);
     for (double y : {460.0, 370.0, 280.0, 190.0})
         for (double x : {285.0, 617.0}) {
-            cairo_move_to(c.cr, x - 132 - 40, 684 - y + 44);
-            cairo_line_to(c.cr, x - 132 + 230, 684 - y + 44);
+            cairo_move_to(c.cr, x - 132 - 40, 724 - y + 44);
+            cairo_line_to(c.cr, x - 132 + 230, 724 - y + 44);
         }
     cairo_set_line_width(c.cr, 3);
     setColour(c.cr, ink, 0.4);
@@ -219,7 +220,7 @@ void billPanel(Canvas& c) {
     tt.size = 30;
     tt.fill = ink;
     tt.outline = 0;
-    text(c.cr, "Total:", 602 - 132 - 80, 684 - 81, tt);
+    text(c.cr, "Total:", 602 - 132 - 80, 724 - 81, tt);
 }
 
 void cartFull(Canvas& c) {

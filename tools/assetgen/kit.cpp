@@ -108,7 +108,9 @@ void gloss(cairo_t* cr, const PathFn& path) {
     cairo_path_extents(cr, &x0, &y0, &x1, &y1);
     cairo_clip(cr);
     const double w = x1 - x0, h = y1 - y0;
-    ellipsePath(cr, x0 + w * 0.33, y0 + h * 0.26, w * 0.26, h * 0.15);
+    // Long thin shapes get a small highlight near their top-left end, not a streak.
+    const double rx = std::min(w * 0.26, h * 0.45), ry = std::min(h * 0.15, w * 0.12);
+    ellipsePath(cr, x0 + std::min(w * 0.33, rx * 1.4), y0 + h * 0.26, rx, ry);
     setColour(cr, palette::white, 0.35);
     cairo_fill(cr);
     cairo_restore(cr);

@@ -156,9 +156,9 @@ void roundButton(cairo_t* cr, double w, double h, Rgb colour, const std::string&
     if (label.empty()) {
         drawIcon(cr, icon, w / 2, cy, std::min(bw, bh) * 0.56);
     } else if (round) {
-        drawIcon(cr, icon, w / 2, m + bh * 0.36, std::min(bw, bh) * 0.4);
+        drawIcon(cr, icon, w / 2, m + bh * 0.34, std::min(bw, bh) * 0.38);
         TextStyle t;
-        t.size = std::max(24.0, bh * 0.2);
+        t.size = std::max(24.0, bh * 0.25);
         t.maxWidth = bw * 0.86;
         t.outline = 3;
         text(cr, label, w / 2, m + bh * 0.74, t);
@@ -244,16 +244,16 @@ void drawGuitar(cairo_t* cr, const GuitarPose& g) {
             cairo_line_to(c, headLen + 4, neck * 0.5);
             cairo_close_path(c);
         } else {
-            roundedBoxPath(c, 0, -neck * 0.85, headLen + 6, neck * 1.7, neck * 0.45);
+            roundedBoxPath(c, 0, -neck * 0.7, headLen + 6, neck * 1.4, neck * 0.4);
         }
     };
     // Pegs.
     for (int i = 0; i < 3; ++i) {
         const double px = headLen * (0.25 + 0.25 * i);
         for (double side : {-1.0, 1.0}) {
-            const double py = side * neck * (g.type == 4 ? 0.7 : 0.95);
-            shape(cr, [=](cairo_t* c) { ellipsePath(c, px, py, neck * 0.16, neck * 0.16); }, palette::cream, lw * 0.7,
-                  false);
+            const double pr = std::min(neck * 0.16, L * 0.016);
+            const double py = side * (neck * (g.type == 4 ? 0.7 : 0.7) + pr * 0.6);
+            shape(cr, [=](cairo_t* c) { ellipsePath(c, px, py, pr, pr); }, palette::cream, lw * 0.7, false);
         }
     }
     const Rgb headColour = g.type == 1 ? palette::darkWood : darker(body, 0.15);
