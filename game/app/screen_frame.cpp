@@ -35,6 +35,7 @@ bool ScreenFrame::init() {
     POSY = win.height / 768.0f;
     scaleAvg = (POSX + POSY) / 2.0f;
 
+    beforeCommonChildren();
     for (const auto& [kind, z] : m_row.commons) addCommonChild(kind, z);
 
     buildContent();

@@ -56,6 +56,8 @@ class ScreenFrame : public fretbloom::engine::Layer {
   protected:
     explicit ScreenFrame(FrameRow row);
 
+    // Work a class does once its scale factors are known, before its common children.
+    virtual void beforeCommonChildren() {}
     virtual void buildContent() {}
     // The first touch of the list, in this layer's own coordinates.
     [[nodiscard]] fretbloom::engine::Vec2 firstTouchLocation(

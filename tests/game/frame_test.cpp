@@ -1,5 +1,6 @@
 #include "game/app/screen_frame.h"
 
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/store.h"
 #include "game/app/view_scale.h"
@@ -58,6 +59,42 @@ TEST_F(FrameTest, SceneFactoryTracesTheSetUpAndHoldsOnlyTheScreen) {
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 2), expected);
     EXPECT_EQ(lines.at(lines.size() - 2), "0.000 scene Probe");
     EXPECT_EQ(lines.back(), "0.000 running Probe");
+}
+
+// A screen that stops every sound before its common children, as a screen entered from a
+// noisy one does.
+class QuietProbe : public Screen<QuietProbe> {
+  public:
+    QuietProbe()
+        : Screen(FrameRow{.name = "QuietProbe",
+                          .writesRectads = true,
+                          .listeners = true,
+                          .commons = {{CommonChild::Particle, 100}, {CommonChild::ViewScale, 100}},
+                          .perFrame = true,
+                          .touchOn = true}) {}
+
+  protected:
+    void beforeCommonChildren() override { fe::engine().audio().stopAllEffects(); }
+    void buildContent() override { fe::engine().audio().playEffect("buttons.mp3"); }
+};
+
+TEST_F(FrameTest, SetUpRunsInItsFixedOrder) {
+    traceOut.str("");
+    ASSERT_NE(QuietProbe::create(), nullptr);
+    std::vector<std::string> lines;
+    for (const std::string& l : traceLines()) {
+        if (l.find("asset missing") == std::string::npos) lines.push_back(l);
+    }
+    // The screen's own store write, the hook, then the view scaler's set-up, the content and
+    // the input switch, which was already on.
+    const std::vector<std::string> expected = {"0.000 store set rectads=false",
+                                               "0.000 store flush",
+                                               "0.000 sound stopall",
+                                               "0.000 store set rectads=false",
+                                               "0.000 store flush",
+                                               "0.000 sound play \"buttons.mp3\" id=1",
+                                               "0.000 scene QuietProbe"};
+    EXPECT_EQ(lines, expected);
 }
 
 TEST_F(FrameTest, CancelledTouchIsHandledLikeALiftedOne) {
