@@ -23,8 +23,8 @@ struct Stage {
         for (int i = 0; i < sprites; ++i) {
             Sprite* s = Sprite::create("missing.png");
             s->setPosition(static_cast<float>(i % 32) * 32, static_cast<float>(i / 32) * 24);
-            s->runAction(actions::repeatForever(actions::sequence(actions::scaleTo(0.5f, 0.9f),
-                                                                  actions::scaleTo(0.3f, 1.05f))));
+            s->runAction(actions::repeatForever(
+                actions::sequence(actions::scaleTo(0.5f, 0.9f), actions::scaleTo(0.3f, 1.05f))));
             s->scheduleOnce([] {}, 1000.0f, "idle");
             layer->addChild(s);
         }

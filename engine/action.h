@@ -15,7 +15,7 @@ class Node;
 [[nodiscard]] int secondsToTicks(float seconds);
 
 class Action {
-public:
+  public:
     virtual ~Action() = default;
 
     // Captures the start values from the target; called when the action (re)starts.
@@ -45,16 +45,16 @@ public:
         return false;
     }
 
-protected:
+  protected:
     Node* m_target = nullptr;
 
-private:
+  private:
     int m_tag = -1;
 };
 
 // An action that changes its target as a function of the fraction t in [0, 1].
 class IntervalAction : public Action {
-public:
+  public:
     explicit IntervalAction(float seconds) : m_duration(secondsToTicks(seconds)) {}
 
     void start(Node* target) override;
@@ -66,10 +66,10 @@ public:
     // t is exact at 0 and 1.
     virtual void update(float t) = 0;
 
-protected:
+  protected:
     void setDurationTicks(int ticks) { m_duration = ticks; }
 
-private:
+  private:
     int m_duration;
     int m_elapsed = 0;
     bool m_finished = false;
@@ -77,16 +77,16 @@ private:
 
 // An action that happens at once.
 class InstantAction : public Action {
-public:
+  public:
     void start(Node* target) override;
     int step(int ticks) override;
     [[nodiscard]] bool isDone() const override { return m_done; }
     [[nodiscard]] int durationTicks() const override { return 0; }
 
-protected:
+  protected:
     virtual void perform() = 0;
 
-private:
+  private:
     bool m_done = false;
 };
 

@@ -12,30 +12,38 @@ namespace fretbloom::engine::actions {
 namespace {
 
 class MoveBy : public IntervalAction {
-public:
-    MoveBy(float s, Vec2 delta, bool absolute) : IntervalAction(s), m_seconds(s), m_arg(delta), m_absolute(absolute) {}
+  public:
+    MoveBy(float s, Vec2 delta, bool absolute)
+        : IntervalAction(s), m_seconds(s), m_arg(delta), m_absolute(absolute) {}
     void start(Node* t) override {
         IntervalAction::start(t);
         m_from = t->position();
         m_delta = m_absolute ? m_arg - m_from : m_arg;
     }
     void update(float t) override { m_target->setPosition(m_from + m_delta * t); }
-    [[nodiscard]] ActionPtr clone() const override { return std::make_unique<MoveBy>(m_seconds, m_arg, m_absolute); }
+    [[nodiscard]] ActionPtr clone() const override {
+        return std::make_unique<MoveBy>(m_seconds, m_arg, m_absolute);
+    }
     [[nodiscard]] ActionPtr reverse() const override {
         if (m_absolute) return nullptr;
         return std::make_unique<MoveBy>(m_seconds, m_arg * -1.0f, false);
     }
 
-private:
+  private:
     float m_seconds;
     Vec2 m_arg, m_from, m_delta;
     bool m_absolute;
 };
 
 class JumpBy : public IntervalAction {
-public:
+  public:
     JumpBy(float s, Vec2 delta, float height, int jumps, bool absolute)
-        : IntervalAction(s), m_seconds(s), m_arg(delta), m_height(height), m_jumps(std::max(1, jumps)), m_absolute(absolute) {}
+        : IntervalAction(s),
+          m_seconds(s),
+          m_arg(delta),
+          m_height(height),
+          m_jumps(std::max(1, jumps)),
+          m_absolute(absolute) {}
     void start(Node* t) override {
         IntervalAction::start(t);
         m_from = t->position();
@@ -54,7 +62,7 @@ public:
         return std::make_unique<JumpBy>(m_seconds, m_arg * -1.0f, m_height, m_jumps, false);
     }
 
-private:
+  private:
     float m_seconds;
     Vec2 m_arg, m_from, m_delta;
     float m_height;
@@ -63,8 +71,9 @@ private:
 };
 
 class ScaleTo : public IntervalAction {
-public:
-    ScaleTo(float s, float sx, float sy, bool relative) : IntervalAction(s), m_seconds(s), m_sx(sx), m_sy(sy), m_relative(relative) {}
+  public:
+    ScaleTo(float s, float sx, float sy, bool relative)
+        : IntervalAction(s), m_seconds(s), m_sx(sx), m_sy(sy), m_relative(relative) {}
     void start(Node* t) override {
         IntervalAction::start(t);
         m_fromX = t->scaleX();
@@ -75,21 +84,24 @@ public:
     void update(float t) override {
         m_target->setScale(m_fromX + (m_toX - m_fromX) * t, m_fromY + (m_toY - m_fromY) * t);
     }
-    [[nodiscard]] ActionPtr clone() const override { return std::make_unique<ScaleTo>(m_seconds, m_sx, m_sy, m_relative); }
+    [[nodiscard]] ActionPtr clone() const override {
+        return std::make_unique<ScaleTo>(m_seconds, m_sx, m_sy, m_relative);
+    }
     [[nodiscard]] ActionPtr reverse() const override {
         if (!m_relative || m_sx == 0 || m_sy == 0) return nullptr;
         return std::make_unique<ScaleTo>(m_seconds, 1 / m_sx, 1 / m_sy, true);
     }
 
-private:
+  private:
     float m_seconds, m_sx, m_sy;
     bool m_relative;
     float m_fromX = 1, m_fromY = 1, m_toX = 1, m_toY = 1;
 };
 
 class RotateTo : public IntervalAction {
-public:
-    RotateTo(float s, float degrees, bool relative) : IntervalAction(s), m_seconds(s), m_arg(degrees), m_relative(relative) {}
+  public:
+    RotateTo(float s, float degrees, bool relative)
+        : IntervalAction(s), m_seconds(s), m_arg(degrees), m_relative(relative) {}
     void start(Node* t) override {
         IntervalAction::start(t);
         if (m_relative) {
@@ -103,20 +115,22 @@ public:
         if (m_diff < -180) m_diff += 360;
     }
     void update(float t) override { m_target->setRotation(m_from + m_diff * t); }
-    [[nodiscard]] ActionPtr clone() const override { return std::make_unique<RotateTo>(m_seconds, m_arg, m_relative); }
+    [[nodiscard]] ActionPtr clone() const override {
+        return std::make_unique<RotateTo>(m_seconds, m_arg, m_relative);
+    }
     [[nodiscard]] ActionPtr reverse() const override {
         if (!m_relative) return nullptr;
         return std::make_unique<RotateTo>(m_seconds, -m_arg, true);
     }
 
-private:
+  private:
     float m_seconds, m_arg;
     bool m_relative;
     float m_from = 0, m_diff = 0;
 };
 
 class FadeTo : public IntervalAction {
-public:
+  public:
     // kind: 0 fade to, 1 fade in, 2 fade out (for reverse).
     FadeTo(float s, int to, int kind) : IntervalAction(s), m_seconds(s), m_to(to), m_kind(kind) {}
     void start(Node* t) override {
@@ -124,35 +138,41 @@ public:
         m_from = t->opacity();
     }
     void update(float t) override {
-        m_target->setOpacity(static_cast<int>(std::lround(static_cast<float>(m_from) + static_cast<float>(m_to - m_from) * t)));
+        m_target->setOpacity(static_cast<int>(
+            std::lround(static_cast<float>(m_from) + static_cast<float>(m_to - m_from) * t)));
     }
-    [[nodiscard]] ActionPtr clone() const override { return std::make_unique<FadeTo>(m_seconds, m_to, m_kind); }
+    [[nodiscard]] ActionPtr clone() const override {
+        return std::make_unique<FadeTo>(m_seconds, m_to, m_kind);
+    }
     [[nodiscard]] ActionPtr reverse() const override {
         if (m_kind == 1) return std::make_unique<FadeTo>(m_seconds, 0, 2);
         if (m_kind == 2) return std::make_unique<FadeTo>(m_seconds, 255, 1);
         return nullptr;
     }
 
-private:
+  private:
     float m_seconds;
     int m_to, m_kind, m_from = 255;
 };
 
 class Delay : public IntervalAction {
-public:
+  public:
     explicit Delay(float s) : IntervalAction(s), m_seconds(s) {}
     void update(float) override {}
     [[nodiscard]] ActionPtr clone() const override { return std::make_unique<Delay>(m_seconds); }
     [[nodiscard]] ActionPtr reverse() const override { return clone(); }
 
-private:
+  private:
     float m_seconds;
 };
 
 class Animate : public IntervalAction {
-public:
+  public:
     Animate(std::vector<std::string> frames, float perFrame, int loops)
-        : IntervalAction(0), m_frames(std::move(frames)), m_perFrame(perFrame), m_loops(std::max(1, loops)),
+        : IntervalAction(0),
+          m_frames(std::move(frames)),
+          m_perFrame(perFrame),
+          m_loops(std::max(1, loops)),
           m_frameTicks(std::max(1, secondsToTicks(perFrame))) {
         setDurationTicks(static_cast<int>(m_frames.size()) * m_frameTicks * m_loops);
     }
@@ -164,13 +184,15 @@ public:
         if (t < 1.0f) index = static_cast<std::size_t>(elapsedTicks() / m_frameTicks) % n;
         if (sprite->picture() != m_frames[index]) sprite->setPicture(m_frames[index]);
     }
-    [[nodiscard]] ActionPtr clone() const override { return std::make_unique<Animate>(m_frames, m_perFrame, m_loops); }
+    [[nodiscard]] ActionPtr clone() const override {
+        return std::make_unique<Animate>(m_frames, m_perFrame, m_loops);
+    }
     [[nodiscard]] ActionPtr reverse() const override {
         std::vector<std::string> r(m_frames.rbegin(), m_frames.rend());
         return std::make_unique<Animate>(std::move(r), m_perFrame, m_loops);
     }
 
-private:
+  private:
     std::vector<std::string> m_frames;
     float m_perFrame;
     int m_loops;
@@ -178,64 +200,70 @@ private:
 };
 
 class Progress : public IntervalAction {
-public:
-    Progress(float s, float from, float to, bool fromCurrent) : IntervalAction(s), m_seconds(s), m_from(from), m_to(to), m_fromCurrent(fromCurrent) {}
+  public:
+    Progress(float s, float from, float to, bool fromCurrent)
+        : IntervalAction(s), m_seconds(s), m_from(from), m_to(to), m_fromCurrent(fromCurrent) {}
     void start(Node* t) override {
         IntervalAction::start(t);
         auto* bar = dynamic_cast<ProgressBar*>(t);
         m_start = (m_fromCurrent && bar != nullptr) ? bar->percentage() : m_from;
     }
     void update(float t) override {
-        if (auto* bar = dynamic_cast<ProgressBar*>(m_target)) bar->setPercentage(m_start + (m_to - m_start) * t);
+        if (auto* bar = dynamic_cast<ProgressBar*>(m_target))
+            bar->setPercentage(m_start + (m_to - m_start) * t);
     }
-    [[nodiscard]] ActionPtr clone() const override { return std::make_unique<Progress>(m_seconds, m_from, m_to, m_fromCurrent); }
+    [[nodiscard]] ActionPtr clone() const override {
+        return std::make_unique<Progress>(m_seconds, m_from, m_to, m_fromCurrent);
+    }
     [[nodiscard]] ActionPtr reverse() const override {
         if (m_fromCurrent) return nullptr;
         return std::make_unique<Progress>(m_seconds, m_to, m_from, false);
     }
 
-private:
+  private:
     float m_seconds, m_from, m_to;
     bool m_fromCurrent;
     float m_start = 0;
 };
 
 class Instant : public InstantAction {
-public:
+  public:
     using Fn = std::function<void(Node*)>;
     Instant(Fn fn, Fn reverseFn = {}) : m_fn(std::move(fn)), m_reverseFn(std::move(reverseFn)) {}
-    [[nodiscard]] ActionPtr clone() const override { return std::make_unique<Instant>(m_fn, m_reverseFn); }
+    [[nodiscard]] ActionPtr clone() const override {
+        return std::make_unique<Instant>(m_fn, m_reverseFn);
+    }
     [[nodiscard]] ActionPtr reverse() const override {
         if (!m_reverseFn) return nullptr;
         return std::make_unique<Instant>(m_reverseFn, m_fn);
     }
 
-protected:
+  protected:
     void perform() override {
         if (m_fn && m_target != nullptr) m_fn(m_target);
     }
 
-private:
+  private:
     Fn m_fn, m_reverseFn;
 };
 
 class CallFunc : public InstantAction {
-public:
+  public:
     explicit CallFunc(std::function<void()> fn) : m_fn(std::move(fn)) {}
     [[nodiscard]] ActionPtr clone() const override { return std::make_unique<CallFunc>(m_fn); }
     [[nodiscard]] ActionPtr reverse() const override { return clone(); }
 
-protected:
+  protected:
     void perform() override {
         if (m_fn) m_fn();
     }
 
-private:
+  private:
     std::function<void()> m_fn;
 };
 
 class EaseAction : public IntervalAction {
-public:
+  public:
     EaseAction(Ease curve, ActionPtr inner, float period)
         : IntervalAction(0), m_curve(curve), m_period(period), m_inner(std::move(inner)) {
         m_interval = dynamic_cast<IntervalAction*>(m_inner.get());
@@ -253,7 +281,7 @@ public:
         return std::make_unique<EaseAction>(m_curve, m_inner->clone(), m_period);
     }
 
-private:
+  private:
     Ease m_curve;
     float m_period;
     ActionPtr m_inner;
@@ -268,7 +296,7 @@ std::vector<ActionPtr> cloneAll(const std::vector<ActionPtr>& v) {
 }
 
 class Sequence : public Action {
-public:
+  public:
     explicit Sequence(std::vector<ActionPtr> steps) : m_steps(std::move(steps)) {
         std::erase_if(m_steps, [](const ActionPtr& a) { return !a; });
         for (auto& a : m_steps) a->parentAction = this;
@@ -300,7 +328,9 @@ public:
         for (const auto& a : m_steps) total += a->durationTicks();
         return total;
     }
-    [[nodiscard]] ActionPtr clone() const override { return std::make_unique<Sequence>(cloneAll(m_steps)); }
+    [[nodiscard]] ActionPtr clone() const override {
+        return std::make_unique<Sequence>(cloneAll(m_steps));
+    }
     [[nodiscard]] ActionPtr reverse() const override {
         std::vector<ActionPtr> r;
         for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
@@ -311,14 +341,14 @@ public:
         return std::make_unique<Sequence>(std::move(r));
     }
 
-private:
+  private:
     std::vector<ActionPtr> m_steps;
     std::size_t m_index = 0;
     bool m_indexStarted = false;
 };
 
 class Spawn : public Action {
-public:
+  public:
     explicit Spawn(std::vector<ActionPtr> parts) : m_parts(std::move(parts)) {
         std::erase_if(m_parts, [](const ActionPtr& a) { return !a; });
         for (auto& a : m_parts) a->parentAction = this;
@@ -336,14 +366,17 @@ public:
         return isDone() ? ticks - maxUsed : 0;
     }
     [[nodiscard]] bool isDone() const override {
-        return std::all_of(m_parts.begin(), m_parts.end(), [](const ActionPtr& a) { return a->isDone(); });
+        return std::all_of(m_parts.begin(), m_parts.end(),
+                           [](const ActionPtr& a) { return a->isDone(); });
     }
     [[nodiscard]] int durationTicks() const override {
         int longest = 0;
         for (const auto& a : m_parts) longest = std::max(longest, a->durationTicks());
         return longest;
     }
-    [[nodiscard]] ActionPtr clone() const override { return std::make_unique<Spawn>(cloneAll(m_parts)); }
+    [[nodiscard]] ActionPtr clone() const override {
+        return std::make_unique<Spawn>(cloneAll(m_parts));
+    }
     [[nodiscard]] ActionPtr reverse() const override {
         std::vector<ActionPtr> r;
         for (const auto& a : m_parts) {
@@ -354,13 +387,13 @@ public:
         return std::make_unique<Spawn>(std::move(r));
     }
 
-private:
+  private:
     std::vector<ActionPtr> m_parts;
 };
 
 // times < 0 repeats without end.
 class Repeat : public Action {
-public:
+  public:
     Repeat(ActionPtr inner, int times) : m_inner(std::move(inner)), m_times(times) {
         if (m_inner) m_inner->parentAction = this;
     }
@@ -386,14 +419,16 @@ public:
     [[nodiscard]] int durationTicks() const override {
         return m_times < 0 || !m_inner ? 0 : m_inner->durationTicks() * m_times;
     }
-    [[nodiscard]] ActionPtr clone() const override { return std::make_unique<Repeat>(m_inner->clone(), m_times); }
+    [[nodiscard]] ActionPtr clone() const override {
+        return std::make_unique<Repeat>(m_inner->clone(), m_times);
+    }
     [[nodiscard]] ActionPtr reverse() const override {
         ActionPtr rev = m_inner->reverse();
         if (!rev) return nullptr;
         return std::make_unique<Repeat>(std::move(rev), m_times);
     }
 
-private:
+  private:
     ActionPtr m_inner;
     int m_times;
     int m_count = 0;
@@ -401,25 +436,55 @@ private:
 
 }  // namespace
 
-ActionPtr moveTo(float s, Vec2 to) { return std::make_unique<MoveBy>(s, to, true); }
-ActionPtr moveBy(float s, Vec2 delta) { return std::make_unique<MoveBy>(s, delta, false); }
-ActionPtr jumpTo(float s, Vec2 to, float height, int jumps) { return std::make_unique<JumpBy>(s, to, height, jumps, true); }
-ActionPtr jumpBy(float s, Vec2 delta, float height, int jumps) { return std::make_unique<JumpBy>(s, delta, height, jumps, false); }
-ActionPtr scaleTo(float s, float scale) { return std::make_unique<ScaleTo>(s, scale, scale, false); }
-ActionPtr scaleTo(float s, float sx, float sy) { return std::make_unique<ScaleTo>(s, sx, sy, false); }
-ActionPtr scaleBy(float s, float scale) { return std::make_unique<ScaleTo>(s, scale, scale, true); }
-ActionPtr scaleBy(float s, float sx, float sy) { return std::make_unique<ScaleTo>(s, sx, sy, true); }
-ActionPtr rotateTo(float s, float degrees) { return std::make_unique<RotateTo>(s, degrees, false); }
-ActionPtr rotateBy(float s, float degrees) { return std::make_unique<RotateTo>(s, degrees, true); }
-ActionPtr fadeIn(float s) { return std::make_unique<FadeTo>(s, 255, 1); }
-ActionPtr fadeOut(float s) { return std::make_unique<FadeTo>(s, 0, 2); }
-ActionPtr fadeTo(float s, int opacity) { return std::make_unique<FadeTo>(s, opacity, 0); }
-ActionPtr delay(float s) { return std::make_unique<Delay>(s); }
+ActionPtr moveTo(float s, Vec2 to) {
+    return std::make_unique<MoveBy>(s, to, true);
+}
+ActionPtr moveBy(float s, Vec2 delta) {
+    return std::make_unique<MoveBy>(s, delta, false);
+}
+ActionPtr jumpTo(float s, Vec2 to, float height, int jumps) {
+    return std::make_unique<JumpBy>(s, to, height, jumps, true);
+}
+ActionPtr jumpBy(float s, Vec2 delta, float height, int jumps) {
+    return std::make_unique<JumpBy>(s, delta, height, jumps, false);
+}
+ActionPtr scaleTo(float s, float scale) {
+    return std::make_unique<ScaleTo>(s, scale, scale, false);
+}
+ActionPtr scaleTo(float s, float sx, float sy) {
+    return std::make_unique<ScaleTo>(s, sx, sy, false);
+}
+ActionPtr scaleBy(float s, float scale) {
+    return std::make_unique<ScaleTo>(s, scale, scale, true);
+}
+ActionPtr scaleBy(float s, float sx, float sy) {
+    return std::make_unique<ScaleTo>(s, sx, sy, true);
+}
+ActionPtr rotateTo(float s, float degrees) {
+    return std::make_unique<RotateTo>(s, degrees, false);
+}
+ActionPtr rotateBy(float s, float degrees) {
+    return std::make_unique<RotateTo>(s, degrees, true);
+}
+ActionPtr fadeIn(float s) {
+    return std::make_unique<FadeTo>(s, 255, 1);
+}
+ActionPtr fadeOut(float s) {
+    return std::make_unique<FadeTo>(s, 0, 2);
+}
+ActionPtr fadeTo(float s, int opacity) {
+    return std::make_unique<FadeTo>(s, opacity, 0);
+}
+ActionPtr delay(float s) {
+    return std::make_unique<Delay>(s);
+}
 ActionPtr show() {
-    return std::make_unique<Instant>([](Node* n) { n->setVisible(true); }, [](Node* n) { n->setVisible(false); });
+    return std::make_unique<Instant>([](Node* n) { n->setVisible(true); },
+                                     [](Node* n) { n->setVisible(false); });
 }
 ActionPtr hide() {
-    return std::make_unique<Instant>([](Node* n) { n->setVisible(false); }, [](Node* n) { n->setVisible(true); });
+    return std::make_unique<Instant>([](Node* n) { n->setVisible(false); },
+                                     [](Node* n) { n->setVisible(true); });
 }
 ActionPtr toggleVisibility() {
     auto flip = [](Node* n) { n->setVisible(!n->isVisible()); };
@@ -428,7 +493,9 @@ ActionPtr toggleVisibility() {
 ActionPtr place(Vec2 at) {
     return std::make_unique<Instant>([at](Node* n) { n->setPosition(at); });
 }
-ActionPtr callFunc(std::function<void()> fn) { return std::make_unique<CallFunc>(std::move(fn)); }
+ActionPtr callFunc(std::function<void()> fn) {
+    return std::make_unique<CallFunc>(std::move(fn));
+}
 ActionPtr removeSelf() {
     return std::make_unique<Instant>([](Node* n) { n->removeFromParent(true); });
 }
@@ -436,14 +503,26 @@ ActionPtr animate(std::vector<std::string> frames, float perFrame, int loops) {
     if (loops < 0) return repeatForever(std::make_unique<Animate>(std::move(frames), perFrame, 1));
     return std::make_unique<Animate>(std::move(frames), perFrame, loops);
 }
-ActionPtr progressTo(float s, float percent) { return std::make_unique<Progress>(s, 0, percent, true); }
-ActionPtr progressFromTo(float s, float from, float to) { return std::make_unique<Progress>(s, from, to, false); }
+ActionPtr progressTo(float s, float percent) {
+    return std::make_unique<Progress>(s, 0, percent, true);
+}
+ActionPtr progressFromTo(float s, float from, float to) {
+    return std::make_unique<Progress>(s, from, to, false);
+}
 ActionPtr ease(Ease curve, ActionPtr inner, float period) {
     return std::make_unique<EaseAction>(curve, std::move(inner), period);
 }
-ActionPtr sequence(std::vector<ActionPtr> steps) { return std::make_unique<Sequence>(std::move(steps)); }
-ActionPtr spawn(std::vector<ActionPtr> parts) { return std::make_unique<Spawn>(std::move(parts)); }
-ActionPtr repeat(ActionPtr inner, int times) { return std::make_unique<Repeat>(std::move(inner), std::max(0, times)); }
-ActionPtr repeatForever(ActionPtr inner) { return std::make_unique<Repeat>(std::move(inner), -1); }
+ActionPtr sequence(std::vector<ActionPtr> steps) {
+    return std::make_unique<Sequence>(std::move(steps));
+}
+ActionPtr spawn(std::vector<ActionPtr> parts) {
+    return std::make_unique<Spawn>(std::move(parts));
+}
+ActionPtr repeat(ActionPtr inner, int times) {
+    return std::make_unique<Repeat>(std::move(inner), std::max(0, times));
+}
+ActionPtr repeatForever(ActionPtr inner) {
+    return std::make_unique<Repeat>(std::move(inner), -1);
+}
 
 }  // namespace fretbloom::engine::actions

@@ -7,7 +7,7 @@
 namespace fretbloom::engine {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     virtual void initContextAttributes() {}
     // Returns true; builds and runs the first scene.

@@ -44,7 +44,9 @@ void Audio::resumeAllEffects() {
     if (m_backend != nullptr) m_backend->resumeAllSounds();
 }
 
-bool Audio::isPlaying(int id) const { return m_backend != nullptr && m_backend->isSoundPlaying(id); }
+bool Audio::isPlaying(int id) const {
+    return m_backend != nullptr && m_backend->isSoundPlaying(id);
+}
 
 void Audio::pauseBackgroundMusic() {}
 

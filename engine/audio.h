@@ -12,7 +12,7 @@ class Backend;
 class Trace;
 
 class Audio {
-public:
+  public:
     Audio(Backend* backend, Trace* trace, std::string resourcesDir);
 
     int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
@@ -29,7 +29,7 @@ public:
 
     void setBackend(Backend* backend) { m_backend = backend; }
 
-private:
+  private:
     Backend* m_backend;
     Trace* m_trace;
     std::string m_dir;

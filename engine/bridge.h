@@ -11,16 +11,17 @@
 namespace fretbloom::engine {
 
 class StaticMethodRegistry {
-public:
+  public:
     using Method = std::function<void()>;
 
     void registerMethod(const std::string& classPath, const std::string& name,
                         const std::string& signature, Method method);
     void clear() { m_methods.clear(); }
-    [[nodiscard]] std::optional<Method> lookup(const std::string& classPath, const std::string& name,
+    [[nodiscard]] std::optional<Method> lookup(const std::string& classPath,
+                                               const std::string& name,
                                                const std::string& signature) const;
 
-private:
+  private:
     std::map<std::tuple<std::string, std::string, std::string>, Method> m_methods;
 };
 

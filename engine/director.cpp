@@ -25,7 +25,9 @@ void retire(std::unique_ptr<Scene> scene) {
 
 Director::Director() = default;
 
-Director::~Director() { dropAll(); }
+Director::~Director() {
+    dropAll();
+}
 
 void Director::setDesignResolution(Size points, ResolutionPolicy policy) {
     (void)policy;  // exact fit is the only policy the game uses
@@ -33,7 +35,9 @@ void Director::setDesignResolution(Size points, ResolutionPolicy policy) {
     m_hasDesign = true;
 }
 
-Size Director::winSize() const { return m_hasDesign ? m_designSize : m_frameSize; }
+Size Director::winSize() const {
+    return m_hasDesign ? m_designSize : m_frameSize;
+}
 
 Vec2 Director::windowToDesign(Vec2 p) const {
     const Size design = winSize();
@@ -58,7 +62,9 @@ void Director::runWithScene(Scene* scene) {
     commitPendingScene();
 }
 
-void Director::replaceScene(Scene* scene) { takeScene(scene, 0.0f, {}); }
+void Director::replaceScene(Scene* scene) {
+    takeScene(scene, 0.0f, {});
+}
 
 void Director::replaceSceneWithFade(Scene* scene, float seconds, Color3B color) {
     takeScene(scene, seconds, color);
@@ -100,7 +106,8 @@ float Director::fadeCover() const {
 }
 
 bool Director::drawsOutgoing() const {
-    return m_fadeTicks > 0 && m_outgoing && static_cast<float>(m_fadeElapsed) < static_cast<float>(m_fadeTicks) / 2.0f;
+    return m_fadeTicks > 0 && m_outgoing &&
+           static_cast<float>(m_fadeElapsed) < static_cast<float>(m_fadeTicks) / 2.0f;
 }
 
 void Director::end() {

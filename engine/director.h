@@ -20,14 +20,14 @@ struct ContextAttributes {
 };
 
 class View {
-public:
+  public:
     explicit View(std::string name) : m_name(std::move(name)) {}
     [[nodiscard]] const std::string& name() const { return m_name; }
 
     static void setContextAttributes(const ContextAttributes& attrs) { s_attrs = attrs; }
     [[nodiscard]] static const ContextAttributes& contextAttributes() { return s_attrs; }
 
-private:
+  private:
     std::string m_name;
     static inline ContextAttributes s_attrs;
 };
@@ -35,7 +35,7 @@ private:
 enum class ResolutionPolicy { ExactFit };
 
 class Director {
-public:
+  public:
     Director();
     ~Director();
 
@@ -83,7 +83,7 @@ public:
     void commitPendingScene();
     void dropAll();
 
-private:
+  private:
     void takeScene(Scene* scene, float fadeSeconds, Color3B color);
 
     std::unique_ptr<View> m_view;
@@ -97,7 +97,7 @@ private:
     std::unique_ptr<Scene> m_outgoing;
     int m_pendingFadeTicks = 0;
     Color3B m_pendingColor;
-    int m_fadeTicks = 0;     // total of the running fade
+    int m_fadeTicks = 0;  // total of the running fade
     int m_fadeElapsed = 0;
     Color3B m_fadeColor;
     bool m_ended = false;

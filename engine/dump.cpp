@@ -6,7 +6,9 @@
 namespace fretbloom::engine {
 
 namespace {
-std::string pair(double a, double b) { return "(" + formatNumber(a) + "," + formatNumber(b) + ")"; }
+std::string pair(double a, double b) {
+    return "(" + formatNumber(a) + "," + formatNumber(b) + ")";
+}
 
 void walk(const Node& node, const std::string& path, std::vector<std::string>& out) {
     const Size s = node.contentSize();

@@ -9,7 +9,9 @@ namespace {
 constexpr float kBack = 1.70158f;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-float backIn(float t) { return t * t * ((kBack + 1) * t - kBack); }
+float backIn(float t) {
+    return t * t * ((kBack + 1) * t - kBack);
+}
 float backOut(float t) {
     const float u = t - 1;
     return u * u * ((kBack + 1) * u + kBack) + 1;
@@ -33,9 +35,15 @@ float bounceOut(float t) {
     t -= 2.625f / 2.75f;
     return 7.5625f * t * t + 0.984375f;
 }
-float bounceIn(float t) { return 1 - bounceOut(1 - t); }
-float circleIn(float t) { return 1 - std::sqrt(1 - t * t); }
-float circleOut(float t) { return std::sqrt(1 - (t - 1) * (t - 1)); }
+float bounceIn(float t) {
+    return 1 - bounceOut(1 - t);
+}
+float circleIn(float t) {
+    return 1 - std::sqrt(1 - t * t);
+}
+float circleOut(float t) {
+    return std::sqrt(1 - (t - 1) * (t - 1));
+}
 
 // The two halves of an in curve and its out curve, joined at t = 0.5.
 template <class In, class Out>
@@ -50,24 +58,40 @@ float applyEase(Ease ease, float t, float period) {
     if (t >= 1.0f) return 1.0f;
     const float p = period > 0 ? period : 0.3f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::BackIn: return backIn(t);
-        case Ease::BackOut: return backOut(t);
-        case Ease::BackInOut: return joined(t, backIn, backOut);
-        case Ease::ElasticIn: return elasticIn(t, p);
-        case Ease::ElasticOut: return elasticOut(t, p);
+        case Ease::Linear:
+            return t;
+        case Ease::BackIn:
+            return backIn(t);
+        case Ease::BackOut:
+            return backOut(t);
+        case Ease::BackInOut:
+            return joined(t, backIn, backOut);
+        case Ease::ElasticIn:
+            return elasticIn(t, p);
+        case Ease::ElasticOut:
+            return elasticOut(t, p);
         case Ease::ElasticInOut:
-            return joined(t, [p](float u) { return elasticIn(u, p); },
-                          [p](float u) { return elasticOut(u, p); });
-        case Ease::BounceIn: return bounceIn(t);
-        case Ease::BounceOut: return bounceOut(t);
-        case Ease::BounceInOut: return joined(t, bounceIn, bounceOut);
-        case Ease::SineIn: return 1 - std::cos(t * kPi / 2);
-        case Ease::SineOut: return std::sin(t * kPi / 2);
-        case Ease::SineInOut: return (1 - std::cos(kPi * t)) / 2;
-        case Ease::CircleIn: return circleIn(t);
-        case Ease::CircleOut: return circleOut(t);
-        case Ease::CircleInOut: return joined(t, circleIn, circleOut);
+            return joined(
+                t, [p](float u) { return elasticIn(u, p); },
+                [p](float u) { return elasticOut(u, p); });
+        case Ease::BounceIn:
+            return bounceIn(t);
+        case Ease::BounceOut:
+            return bounceOut(t);
+        case Ease::BounceInOut:
+            return joined(t, bounceIn, bounceOut);
+        case Ease::SineIn:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::SineOut:
+            return std::sin(t * kPi / 2);
+        case Ease::SineInOut:
+            return (1 - std::cos(kPi * t)) / 2;
+        case Ease::CircleIn:
+            return circleIn(t);
+        case Ease::CircleOut:
+            return circleOut(t);
+        case Ease::CircleInOut:
+            return joined(t, circleIn, circleOut);
     }
     return t;
 }

@@ -5,11 +5,21 @@ namespace fretbloom::engine {
 
 enum class Ease {
     Linear,
-    BackIn, BackOut, BackInOut,
-    ElasticIn, ElasticOut, ElasticInOut,
-    BounceIn, BounceOut, BounceInOut,
-    SineIn, SineOut, SineInOut,
-    CircleIn, CircleOut, CircleInOut,
+    BackIn,
+    BackOut,
+    BackInOut,
+    ElasticIn,
+    ElasticOut,
+    ElasticInOut,
+    BounceIn,
+    BounceOut,
+    BounceInOut,
+    SineIn,
+    SineOut,
+    SineInOut,
+    CircleIn,
+    CircleOut,
+    CircleInOut,
 };
 
 // period is used by the elastic curves only.

@@ -23,13 +23,16 @@ void drawTree(const Node& node, const Affine& parent, float parentOpacity, Rende
     const float opacity = parentOpacity * static_cast<float>(node.opacity()) / 255.0f;
     const auto& children = node.children();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder() < 0; ++i) drawTree(*children[i], world, opacity, queue);
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
+        drawTree(*children[i], world, opacity, queue);
     node.draw(queue, world, opacity);
     for (; i < children.size(); ++i) drawTree(*children[i], world, opacity, queue);
 }
 }  // namespace
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+    return g_current;
+}
 
 Engine& engine() {
     if (g_current == nullptr) {
@@ -116,7 +119,8 @@ void Engine::deliverInput() {
         m_dispatcher.dispatchTouches(scene, in.phase, touches, blocked);
         if (in.phase == TouchPhase::Ended || in.phase == TouchPhase::Cancelled) {
             for (const TouchPoint& p : in.points) {
-                std::erase_if(m_activeTouches, [&](const std::unique_ptr<Touch>& t) { return t->id == p.id; });
+                std::erase_if(m_activeTouches,
+                              [&](const std::unique_ptr<Touch>& t) { return t->id == p.id; });
             }
         }
     }
@@ -165,7 +169,8 @@ void Engine::render(Backend& backend) {
     backend.beginFrame({0, 0, 0, 255});
     {
         RenderQueue queue(backend);
-        const Scene* scene = m_director.drawsOutgoing() ? m_director.outgoingScene() : m_director.runningScene();
+        const Scene* scene =
+            m_director.drawsOutgoing() ? m_director.outgoingScene() : m_director.runningScene();
         if (scene != nullptr) drawTree(*scene, Affine{}, 1.0f, queue);
         const float cover = m_director.fadeCover();
         if (cover > 0) {
@@ -177,7 +182,9 @@ void Engine::render(Backend& backend) {
     backend.endFrame();
 }
 
-void Engine::poolAdd(std::unique_ptr<Node> node) { m_pool.push_back(std::move(node)); }
+void Engine::poolAdd(std::unique_ptr<Node> node) {
+    m_pool.push_back(std::move(node));
+}
 
 std::unique_ptr<Node> Engine::poolTake(Node* node) {
     for (auto* list : {&m_pool, &m_graveyard}) {
@@ -192,7 +199,9 @@ std::unique_ptr<Node> Engine::poolTake(Node* node) {
     return nullptr;
 }
 
-void Engine::graveyardAdd(std::unique_ptr<Node> node) { m_graveyard.push_back(std::move(node)); }
+void Engine::graveyardAdd(std::unique_ptr<Node> node) {
+    m_graveyard.push_back(std::move(node));
+}
 
 void Engine::freeFrameGarbage() {
     // Destructors may remove more nodes; keep going until nothing is left.

@@ -41,7 +41,7 @@ struct TouchPoint {
 };
 
 class Engine {
-public:
+  public:
     Engine(EngineConfig config, Backend* backend);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -83,7 +83,7 @@ public:
     void graveyardAdd(std::unique_ptr<Node> node);
     void freeFrameGarbage();
 
-private:
+  private:
     struct QueuedInput {
         bool isKey = false;
         TouchPhase phase = TouchPhase::Began;

@@ -12,7 +12,8 @@ namespace {
 void drawOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next) {
     const auto& children = node->children();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder() < 0; ++i) drawOrder(children[i].get(), order, next);
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
+        drawOrder(children[i].get(), order, next);
     order[node] = next++;
     for (; i < children.size(); ++i) drawOrder(children[i].get(), order, next);
 }
@@ -80,10 +81,18 @@ void EventDispatcher::dispatchTouches(Node* scene, TouchPhase phase,
         if (tl == nullptr) continue;
         const TouchesCallback* cb = nullptr;
         switch (phase) {
-            case TouchPhase::Began: cb = &tl->onTouchesBegan; break;
-            case TouchPhase::Moved: cb = &tl->onTouchesMoved; break;
-            case TouchPhase::Ended: cb = &tl->onTouchesEnded; break;
-            case TouchPhase::Cancelled: cb = &tl->onTouchesCancelled; break;
+            case TouchPhase::Began:
+                cb = &tl->onTouchesBegan;
+                break;
+            case TouchPhase::Moved:
+                cb = &tl->onTouchesMoved;
+                break;
+            case TouchPhase::Ended:
+                cb = &tl->onTouchesEnded;
+                break;
+            case TouchPhase::Cancelled:
+                cb = &tl->onTouchesCancelled;
+                break;
         }
         if (cb != nullptr && *cb) (*cb)(touches, &event);
     }
@@ -112,8 +121,8 @@ void EventDispatcher::compact() {
 }
 
 std::size_t EventDispatcher::listenerCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        m_listeners.begin(), m_listeners.end(), [](const auto& l) { return !l->m_dead; }));
+    return static_cast<std::size_t>(std::count_if(m_listeners.begin(), m_listeners.end(),
+                                                  [](const auto& l) { return !l->m_dead; }));
 }
 
 }  // namespace fretbloom::engine

@@ -18,7 +18,7 @@ class Node;
 
 struct Touch {
     int id = 0;
-    Vec2 location;       // design points, y up
+    Vec2 location;  // design points, y up
     Vec2 previous;
     Vec2 start;
     [[nodiscard]] Vec2 getLocation() const { return location; }
@@ -36,12 +36,12 @@ inline constexpr int kKeyBack = 6;
 using TouchesCallback = std::function<void(const std::vector<Touch*>&, Event*)>;
 
 class Listener {
-public:
+  public:
     virtual ~Listener() = default;
     [[nodiscard]] Node* node() const { return m_node; }
     [[nodiscard]] bool isDead() const { return m_dead; }
 
-private:
+  private:
     friend class EventDispatcher;
     Node* m_node = nullptr;
     std::uint64_t m_serial = 0;
@@ -49,7 +49,7 @@ private:
 };
 
 class TouchListener : public Listener {
-public:
+  public:
     TouchesCallback onTouchesBegan;
     TouchesCallback onTouchesMoved;
     TouchesCallback onTouchesEnded;
@@ -57,13 +57,13 @@ public:
 };
 
 class KeyListener : public Listener {
-public:
+  public:
     std::function<void(int keyCode, Event*)> onKeyPressed;
     std::function<void(int keyCode, Event*)> onKeyReleased;
 };
 
 class EventDispatcher {
-public:
+  public:
     // The listener lives until its node is freed or it is removed.
     Listener* addListener(std::unique_ptr<Listener> listener, Node* node);
     void removeListener(Listener* listener);
@@ -79,7 +79,7 @@ public:
 
     [[nodiscard]] std::size_t listenerCount() const;
 
-private:
+  private:
     std::vector<Listener*> orderedFor(Node* scene) const;
     void compact();
 

@@ -25,8 +25,12 @@ bool readInto(const std::string& path, Buffer& out) {
 }
 }  // namespace
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& out) { return readInto(path, out); }
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& out) {
+    return readInto(path, out);
+}
 
-bool readWholeFile(const std::string& path, std::string& out) { return readInto(path, out); }
+bool readWholeFile(const std::string& path, std::string& out) {
+    return readInto(path, out);
+}
 
 }  // namespace fretbloom::engine

@@ -24,16 +24,34 @@ std::vector<std::uint32_t> decodeUtf8(const std::string& text) {
         const unsigned char c = s[i];
         int len = 0;
         std::uint32_t cp = 0;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1Fu; len = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0Fu; len = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07u; len = 4; }
-        else { out.push_back(0xFFFD); ++i; continue; }
-        if (i + static_cast<std::size_t>(len) > n) { out.push_back(0xFFFD); break; }
+        if (c < 0x80) {
+            cp = c;
+            len = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1Fu;
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0Fu;
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07u;
+            len = 4;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (i + static_cast<std::size_t>(len) > n) {
+            out.push_back(0xFFFD);
+            break;
+        }
         bool ok = true;
         for (int k = 1; k < len; ++k) {
             const unsigned char cc = s[i + static_cast<std::size_t>(k)];
-            if ((cc & 0xC0) != 0x80) { ok = false; break; }
+            if ((cc & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3Fu);
         }
         out.push_back(ok ? cp : 0xFFFD);
@@ -58,7 +76,10 @@ float Font::advance(std::uint32_t cp, std::uint32_t next, float scale) const {
     int adv = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(&m_info->info, static_cast<int>(cp), &adv, &lsb);
     float w = static_cast<float>(adv) * scale;
-    if (next != 0) w += static_cast<float>(stbtt_GetCodepointKernAdvance(&m_info->info, static_cast<int>(cp), static_cast<int>(next))) * scale;
+    if (next != 0)
+        w += static_cast<float>(stbtt_GetCodepointKernAdvance(&m_info->info, static_cast<int>(cp),
+                                                              static_cast<int>(next))) *
+             scale;
     return w;
 }
 
@@ -67,7 +88,8 @@ TextLayout Font::layout(const std::string& text, float size, float wrapWidth) co
     const float scale = m_valid ? stbtt_ScaleForMappingEmToPixels(&m_info->info, size) : size;
     if (m_valid) {
         out.ascent = static_cast<float>(m_info->ascent) * scale;
-        out.lineHeight = static_cast<float>(m_info->ascent - m_info->descent + m_info->lineGap) * scale;
+        out.lineHeight =
+            static_cast<float>(m_info->ascent - m_info->descent + m_info->lineGap) * scale;
     } else {
         out.ascent = size * 0.9f;
         out.lineHeight = size * 1.2f;
@@ -75,7 +97,8 @@ TextLayout Font::layout(const std::string& text, float size, float wrapWidth) co
     auto widthOf = [&](const std::string& line) {
         const auto cps = decodeUtf8(line);
         float w = 0;
-        for (std::size_t i = 0; i < cps.size(); ++i) w += advance(cps[i], i + 1 < cps.size() ? cps[i + 1] : 0, scale);
+        for (std::size_t i = 0; i < cps.size(); ++i)
+            w += advance(cps[i], i + 1 < cps.size() ? cps[i + 1] : 0, scale);
         return w;
     };
     std::size_t start = 0;
@@ -129,21 +152,26 @@ void Font::rasterLine(const std::string& line, float size, std::vector<std::uint
         if (!m_valid) {
             // Placeholder glyphs: solid boxes, so a missing font still shows where text is.
             if (cp != ' ') {
-                const int x0 = static_cast<int>(pen + adv * 0.1f), x1 = static_cast<int>(pen + adv * 0.9f);
-                const int y0 = static_cast<int>(baseline - size * 0.7f), y1 = static_cast<int>(baseline);
+                const int x0 = static_cast<int>(pen + adv * 0.1f),
+                          x1 = static_cast<int>(pen + adv * 0.9f);
+                const int y0 = static_cast<int>(baseline - size * 0.7f),
+                          y1 = static_cast<int>(baseline);
                 for (int yy = std::max(0, y0); yy < std::min(h, y1); ++yy)
-                    for (int xx = std::max(0, x0); xx < std::min(w, x1); ++xx) alpha[static_cast<std::size_t>(yy * w + xx)] = 255;
+                    for (int xx = std::max(0, x0); xx < std::min(w, x1); ++xx)
+                        alpha[static_cast<std::size_t>(yy * w + xx)] = 255;
             }
             pen += adv;
             continue;
         }
         const float shift = pen - std::floor(pen);
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointBitmapBoxSubpixel(&m_info->info, static_cast<int>(cp), scale, scale, shift, 0, &x0, &y0, &x1, &y1);
+        stbtt_GetCodepointBitmapBoxSubpixel(&m_info->info, static_cast<int>(cp), scale, scale,
+                                            shift, 0, &x0, &y0, &x1, &y1);
         const int gw = x1 - x0, gh = y1 - y0;
         if (gw > 0 && gh > 0) {
             glyph.assign(static_cast<std::size_t>(gw * gh), 0);
-            stbtt_MakeCodepointBitmapSubpixel(&m_info->info, glyph.data(), gw, gh, gw, scale, scale, shift, 0, static_cast<int>(cp));
+            stbtt_MakeCodepointBitmapSubpixel(&m_info->info, glyph.data(), gw, gh, gw, scale, scale,
+                                              shift, 0, static_cast<int>(cp));
             const int ox = static_cast<int>(std::floor(pen)) + x0;
             const int oy = static_cast<int>(std::lround(baseline)) + y0;
             for (int yy = 0; yy < gh; ++yy) {
@@ -161,7 +189,8 @@ void Font::rasterLine(const std::string& line, float size, std::vector<std::uint
     }
 }
 
-FontCache::FontCache(std::string resourcesDir, Trace* trace) : m_dir(std::move(resourcesDir)), m_trace(trace) {}
+FontCache::FontCache(std::string resourcesDir, Trace* trace)
+    : m_dir(std::move(resourcesDir)), m_trace(trace) {}
 
 FontCache::~FontCache() = default;
 

@@ -23,7 +23,7 @@ struct TextLayout {
 };
 
 class Font {
-public:
+  public:
     Font(std::string path, std::vector<unsigned char> data);
     ~Font();
     [[nodiscard]] bool valid() const { return m_valid; }
@@ -35,7 +35,7 @@ public:
     void rasterLine(const std::string& line, float size, std::vector<std::uint8_t>& alpha, int w,
                     int h, float x, float baseline) const;
 
-private:
+  private:
     [[nodiscard]] float advance(std::uint32_t codepoint, std::uint32_t next, float scale) const;
 
     std::string m_path;
@@ -46,13 +46,13 @@ private:
 };
 
 class FontCache {
-public:
+  public:
     FontCache(std::string resourcesDir, Trace* trace);
     ~FontCache();
     // Never null: an unreadable file gives an invalid font that still lays text out.
     [[nodiscard]] Font* get(const std::string& file);
 
-private:
+  private:
     std::string m_dir;
     Trace* m_trace;
     std::unordered_map<std::string, std::unique_ptr<Font>> m_fonts;

@@ -32,12 +32,18 @@ void forget(std::uint64_t id) {
 }  // namespace
 
 Image::Image(int width, int height, std::vector<std::uint8_t> rgba)
-    : m_id(g_nextImageId++), m_width(width), m_height(height), m_decoded(true), m_rgba(std::move(rgba)) {}
+    : m_id(g_nextImageId++),
+      m_width(width),
+      m_height(height),
+      m_decoded(true),
+      m_rgba(std::move(rgba)) {}
 
 Image::Image(std::string path, int width, int height)
     : m_id(g_nextImageId++), m_width(width), m_height(height), m_path(std::move(path)) {}
 
-Image::~Image() { forget(m_id); }
+Image::~Image() {
+    forget(m_id);
+}
 
 const std::vector<std::uint8_t>& Image::pixels() const {
     if (!m_decoded) {
@@ -45,7 +51,8 @@ const std::vector<std::uint8_t>& Image::pixels() const {
         int w = 0, h = 0, n = 0;
         stbi_uc* data = stbi_load(m_path.c_str(), &w, &h, &n, 4);
         if (data != nullptr && w == m_width && h == m_height) {
-            m_rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+            m_rgba.assign(data,
+                          data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         } else {
             // Header said yes, pixels said no: draw magenta rather than nothing.
             m_rgba = solid(m_width, m_height, 255, 0, 255);

@@ -12,7 +12,7 @@
 namespace fretbloom::engine {
 
 class Image {
-public:
+  public:
     // A decoded image from memory (labels, placeholders, tests).
     Image(int width, int height, std::vector<std::uint8_t> rgba);
     // An image backed by a file whose header gave its size; pixels are decoded lazily.
@@ -30,7 +30,7 @@ public:
 
     void replace(int width, int height, std::vector<std::uint8_t> rgba);
 
-private:
+  private:
     std::uint64_t m_id;
     int m_width;
     int m_height;
@@ -43,7 +43,7 @@ private:
 // Loads pictures by file name from the resources folder, once each. A file that cannot be
 // read becomes the 64 x 64 magenta placeholder and one "asset missing" trace line.
 class ImageCache {
-public:
+  public:
     explicit ImageCache(std::string resourcesDir);
     ~ImageCache();
 
@@ -52,7 +52,7 @@ public:
     [[nodiscard]] bool isPlaceholder(const Image* image) const;
     [[nodiscard]] const std::string& resourcesDir() const { return m_dir; }
 
-private:
+  private:
     std::string m_dir;
     std::unordered_map<std::string, std::unique_ptr<Image>> m_images;
     std::unique_ptr<Image> m_placeholder;

@@ -11,7 +11,9 @@
 
 namespace fretbloom::engine {
 
-Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+Label::Label() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 Label::~Label() = default;
 
@@ -36,7 +38,9 @@ void Label::setString(const std::string& text) {
     relayout();
 }
 
-void Label::setTextColor(Color4B c) { m_textColor = c; }
+void Label::setTextColor(Color4B c) {
+    m_textColor = c;
+}
 
 void Label::setAlignment(TextHAlign h, TextVAlign v) {
     m_hAlign = h;
@@ -111,8 +115,11 @@ void Label::draw(RenderQueue& queue, const Affine& world, float opacity) const {
     const Color4B tint{static_cast<std::uint8_t>(c.r * m_textColor.r / 255),
                        static_cast<std::uint8_t>(c.g * m_textColor.g / 255),
                        static_cast<std::uint8_t>(c.b * m_textColor.b / 255),
-                       static_cast<std::uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * static_cast<float>(m_textColor.a)))};
-    queue.quad(img, world, {0, 0, static_cast<float>(img.width()), static_cast<float>(img.height())}, 0, 0, 1, 1, tint);
+                       static_cast<std::uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) *
+                                                             static_cast<float>(m_textColor.a)))};
+    queue.quad(img, world,
+               {0, 0, static_cast<float>(img.width()), static_cast<float>(img.height())}, 0, 0, 1,
+               1, tint);
 }
 
 }  // namespace fretbloom::engine

@@ -17,7 +17,7 @@ enum class TextHAlign { Left, Center, Right };
 enum class TextVAlign { Top, Center, Bottom };
 
 class Label : public Node {
-public:
+  public:
     Label();
     ~Label() override;
     // dimensions (0, 0): as large as the text; otherwise a box that wraps at its width.
@@ -40,7 +40,7 @@ public:
     [[nodiscard]] std::string dumpDetails() const override;
     void draw(RenderQueue& queue, const Affine& world, float opacity) const override;
 
-private:
+  private:
     void relayout();
 
     std::string m_text;

@@ -12,7 +12,9 @@ Layer::Layer() {
     setAnchorPoint({0.5f, 0.5f});
 }
 
-Layer* Layer::create() { return makeNode<Layer>(); }
+Layer* Layer::create() {
+    return makeNode<Layer>();
+}
 
 bool Layer::init() {
     if (Engine* e = Engine::current()) setContentSize(e->director().winSize());
@@ -30,13 +32,16 @@ ColorLayer* ColorLayer::create(Color4B color) {
 
 void ColorLayer::draw(RenderQueue& queue, const Affine& world, float opacity) const {
     const Size s = contentSize();
-    queue.quad(*engine().images().white(), world, {0, 0, s.width, s.height}, 0, 0, 1, 1, tintOf(color(), opacity));
+    queue.quad(*engine().images().white(), world, {0, 0, s.width, s.height}, 0, 0, 1, 1,
+               tintOf(color(), opacity));
 }
 
 std::string ColorLayer::dumpDetails() const {
     return formatString("color=(%d,%d,%d) ", color().r, color().g, color().b);
 }
 
-Scene* Scene::create() { return makeNode<Scene>(); }
+Scene* Scene::create() {
+    return makeNode<Scene>();
+}
 
 }  // namespace fretbloom::engine

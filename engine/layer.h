@@ -7,7 +7,7 @@
 namespace fretbloom::engine {
 
 class Layer : public Node {
-public:
+  public:
     Layer();
     static Layer* create();
     bool init() override;
@@ -16,7 +16,7 @@ public:
 
 // A layer filled with one colour (dimmers, test fixtures).
 class ColorLayer : public Layer {
-public:
+  public:
     static ColorLayer* create(Color4B color);
     void draw(RenderQueue& queue, const Affine& world, float opacity) const override;
     [[nodiscard]] std::string dumpDetails() const override;
@@ -24,7 +24,7 @@ public:
 
 // The root the director runs: placed and sized like a layer.
 class Scene : public Layer {
-public:
+  public:
     static Scene* create();
     [[nodiscard]] const char* kind() const override { return "scene"; }
 };

@@ -30,7 +30,9 @@ Node::~Node() {
     }
 }
 
-Node* Node::create() { return makeNode<Node>(); }
+Node* Node::create() {
+    return makeNode<Node>();
+}
 
 Node* autorelease(std::unique_ptr<Node> node) {
     Node* raw = node.get();
@@ -64,8 +66,9 @@ void Node::insertChild(std::unique_ptr<Node> child) {
 }
 
 std::unique_ptr<Node> Node::detachChild(Node* child) {
-    const auto it = std::find_if(m_children.begin(), m_children.end(),
-                                 [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
+    const auto it =
+        std::find_if(m_children.begin(), m_children.end(),
+                     [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
     if (it == m_children.end()) return nullptr;
     std::unique_ptr<Node> owned = std::move(*it);
     m_children.erase(it);
@@ -106,7 +109,9 @@ void Node::setLocalZOrder(int z) {
     parent->insertChild(std::move(self));
 }
 
-void Node::setOpacity(int opacity) { m_opacity = std::clamp(opacity, 0, 255); }
+void Node::setOpacity(int opacity) {
+    m_opacity = std::clamp(opacity, 0, 255);
+}
 
 Affine Node::nodeToParentTransform() const {
     const double rad = static_cast<double>(m_rotation) * std::numbers::pi / 180.0;
@@ -125,19 +130,23 @@ Affine Node::nodeToParentTransform() const {
 
 Affine Node::nodeToWorldTransform() const {
     Affine t = nodeToParentTransform();
-    for (const Node* p = m_parent; p != nullptr; p = p->m_parent) t = p->nodeToParentTransform() * t;
+    for (const Node* p = m_parent; p != nullptr; p = p->m_parent)
+        t = p->nodeToParentTransform() * t;
     return t;
 }
 
 Rect Node::boundingBox() const {
-    return transformRect({0, 0, m_contentSize.width, m_contentSize.height}, nodeToParentTransform());
+    return transformRect({0, 0, m_contentSize.width, m_contentSize.height},
+                         nodeToParentTransform());
 }
 
 Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
     return nodeToWorldTransform().inverse().apply(worldPoint);
 }
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 
 Action* Node::runAction(std::unique_ptr<Action> action) {
     if (!action) return nullptr;
@@ -183,15 +192,21 @@ void Node::schedule(std::function<void()> fn, float interval, int repeat, float 
     engine().scheduler().schedule(this, key, std::move(fn), interval, repeat, delay);
 }
 
-void Node::unschedule(const std::string& key) { engine().scheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    engine().scheduler().unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return engine().scheduler().isScheduled(this, key);
 }
 
-void Node::scheduleUpdate() { engine().scheduler().scheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    engine().scheduler().scheduleUpdate(this);
+}
 
-void Node::unscheduleUpdate() { engine().scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    engine().scheduler().unscheduleUpdate(this);
+}
 
 void Node::unscheduleAllCallbacks() {
     engine().scheduler().unscheduleAll(this);

@@ -21,7 +21,7 @@ class Action;
 class RenderQueue;
 
 class Node {
-public:
+  public:
     Node();
     virtual ~Node();
     Node(const Node&) = delete;
@@ -54,7 +54,10 @@ public:
     void setAnchorPoint(Vec2 a) { m_anchor = a; }
     [[nodiscard]] Vec2 anchorPoint() const { return m_anchor; }
     void setScale(float s) { m_scaleX = m_scaleY = s; }
-    void setScale(float sx, float sy) { m_scaleX = sx; m_scaleY = sy; }
+    void setScale(float sx, float sy) {
+        m_scaleX = sx;
+        m_scaleY = sy;
+    }
     void setScaleX(float s) { m_scaleX = s; }
     void setScaleY(float s) { m_scaleY = s; }
     [[nodiscard]] float scaleX() const { return m_scaleX; }
@@ -121,11 +124,11 @@ public:
     [[nodiscard]] std::vector<std::unique_ptr<Action>>& actions() { return m_actions; }
     [[nodiscard]] std::uint64_t arrival() const { return m_arrival; }
 
-protected:
+  protected:
     // Layers and scenes are placed by their lower-left corner.
     void placeByCorner() { m_placedByCorner = true; }
 
-private:
+  private:
     void insertChild(std::unique_ptr<Node> child);
     std::unique_ptr<Node> detachChild(Node* child);
 

@@ -38,7 +38,8 @@ bool loadParticleConfig(const std::string& path, ParticleConfig& out) {
     auto colour = [&](const char* prefix, Color4F fallback) {
         const std::string p = prefix;
         return Color4F{num((p + "Red").c_str(), fallback.r), num((p + "Green").c_str(), fallback.g),
-                       num((p + "Blue").c_str(), fallback.b), num((p + "Alpha").c_str(), fallback.a)};
+                       num((p + "Blue").c_str(), fallback.b),
+                       num((p + "Alpha").c_str(), fallback.a)};
     };
     ParticleConfig c;
     if (const auto it = kv.find("textureFileName"); it != kv.end()) c.texture = it->second;
@@ -65,12 +66,15 @@ bool loadParticleConfig(const std::string& path, ParticleConfig& out) {
     c.rotationEnd = num("rotationEnd", 0);
     c.rotationEndVariance = num("rotationEndVariance", 0);
     c.emissionRate = num("emissionRate", 0);
-    if (c.emissionRate <= 0) c.emissionRate = static_cast<float>(c.maxParticles) / std::max(0.01f, c.lifespan);
+    if (c.emissionRate <= 0)
+        c.emissionRate = static_cast<float>(c.maxParticles) / std::max(0.01f, c.lifespan);
     out = c;
     return true;
 }
 
-ParticleSystem::ParticleSystem() { setAnchorPoint({0.5f, 0.5f}); }
+ParticleSystem::ParticleSystem() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto ps = std::unique_ptr<ParticleSystem>(new (std::nothrow) ParticleSystem());
@@ -89,14 +93,18 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
         ps->m_config.startSize = 16;
         ps->m_config.emissionRate = 30;
     }
-    ps->m_image = ps->m_config.texture.empty() ? engine().images().white() : engine().images().get(ps->m_config.texture);
+    ps->m_image = ps->m_config.texture.empty() ? engine().images().white()
+                                               : engine().images().get(ps->m_config.texture);
     return static_cast<ParticleSystem*>(autorelease(std::move(ps)));
 }
 
-void ParticleSystem::setDuration(float seconds) { m_config.duration = seconds; }
+void ParticleSystem::setDuration(float seconds) {
+    m_config.duration = seconds;
+}
 
 std::string ParticleSystem::dumpDetails() const {
-    return formatString("file=\"%s\" count=%d active=%d ", m_file.c_str(), particleCount(), m_active ? 1 : 0);
+    return formatString("file=\"%s\" count=%d active=%d ", m_file.c_str(), particleCount(),
+                        m_active ? 1 : 0);
 }
 
 void ParticleSystem::emitOne() {
@@ -104,19 +112,25 @@ void ParticleSystem::emitOne() {
     const ParticleConfig& c = m_config;
     Particle p{};
     p.pos = {c.sourceVariance.x * r.signedUnit(), c.sourceVariance.y * r.signedUnit()};
-    const float angle = (c.angle + c.angleVariance * r.signedUnit()) * std::numbers::pi_v<float> / 180.0f;
+    const float angle =
+        (c.angle + c.angleVariance * r.signedUnit()) * std::numbers::pi_v<float> / 180.0f;
     const float speed = c.speed + c.speedVariance * r.signedUnit();
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     p.life = std::max(0.05f, c.lifespan + c.lifespanVariance * r.signedUnit());
     auto vary = [&](const Color4F& base, const Color4F& var) {
-        return Color4F{std::clamp(base.r + var.r * r.signedUnit(), 0.0f, 1.0f), std::clamp(base.g + var.g * r.signedUnit(), 0.0f, 1.0f),
-                       std::clamp(base.b + var.b * r.signedUnit(), 0.0f, 1.0f), std::clamp(base.a + var.a * r.signedUnit(), 0.0f, 1.0f)};
+        return Color4F{std::clamp(base.r + var.r * r.signedUnit(), 0.0f, 1.0f),
+                       std::clamp(base.g + var.g * r.signedUnit(), 0.0f, 1.0f),
+                       std::clamp(base.b + var.b * r.signedUnit(), 0.0f, 1.0f),
+                       std::clamp(base.a + var.a * r.signedUnit(), 0.0f, 1.0f)};
     };
     p.color = vary(c.startColor, c.startColorVariance);
     const Color4F end = vary(c.finishColor, c.finishColorVariance);
-    p.colorDelta = {(end.r - p.color.r) / p.life, (end.g - p.color.g) / p.life, (end.b - p.color.b) / p.life, (end.a - p.color.a) / p.life};
+    p.colorDelta = {(end.r - p.color.r) / p.life, (end.g - p.color.g) / p.life,
+                    (end.b - p.color.b) / p.life, (end.a - p.color.a) / p.life};
     p.size = std::max(0.0f, c.startSize + c.startSizeVariance * r.signedUnit());
-    const float endSize = c.finishSize < 0 ? p.size : std::max(0.0f, c.finishSize + c.finishSizeVariance * r.signedUnit());
+    const float endSize =
+        c.finishSize < 0 ? p.size
+                         : std::max(0.0f, c.finishSize + c.finishSizeVariance * r.signedUnit());
     p.sizeDelta = (endSize - p.size) / p.life;
     p.rotation = c.rotationStart + c.rotationStartVariance * r.signedUnit();
     const float endRot = c.rotationEnd + c.rotationEndVariance * r.signedUnit();
@@ -139,8 +153,8 @@ void ParticleSystem::stepFrame(int ticks) {
         p.life -= dt;
         p.velocity = p.velocity + m_config.gravity * dt;
         p.pos = p.pos + p.velocity * dt;
-        p.color = {p.color.r + p.colorDelta.r * dt, p.color.g + p.colorDelta.g * dt, p.color.b + p.colorDelta.b * dt,
-                   p.color.a + p.colorDelta.a * dt};
+        p.color = {p.color.r + p.colorDelta.r * dt, p.color.g + p.colorDelta.g * dt,
+                   p.color.b + p.colorDelta.b * dt, p.color.a + p.colorDelta.a * dt};
         p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
         p.rotation += p.rotationDelta * dt;
     }
@@ -155,10 +169,11 @@ void ParticleSystem::draw(RenderQueue& queue, const Affine& world, float opacity
         const double cs = std::cos(rad), sn = std::sin(rad);
         const float half = p.size / 2;
         const Affine local{cs, -sn, sn, cs, p.pos.x, p.pos.y};
-        const Color4B tint{static_cast<std::uint8_t>(std::clamp(p.color.r, 0.0f, 1.0f) * 255),
-                           static_cast<std::uint8_t>(std::clamp(p.color.g, 0.0f, 1.0f) * 255),
-                           static_cast<std::uint8_t>(std::clamp(p.color.b, 0.0f, 1.0f) * 255),
-                           static_cast<std::uint8_t>(std::clamp(p.color.a * opacity, 0.0f, 1.0f) * 255)};
+        const Color4B tint{
+            static_cast<std::uint8_t>(std::clamp(p.color.r, 0.0f, 1.0f) * 255),
+            static_cast<std::uint8_t>(std::clamp(p.color.g, 0.0f, 1.0f) * 255),
+            static_cast<std::uint8_t>(std::clamp(p.color.b, 0.0f, 1.0f) * 255),
+            static_cast<std::uint8_t>(std::clamp(p.color.a * opacity, 0.0f, 1.0f) * 255)};
         queue.quad(*m_image, world * local, {-half, -half, p.size, p.size}, 0, 0, 1, 1, tint);
     }
 }

@@ -32,7 +32,7 @@ struct ParticleConfig {
 bool loadParticleConfig(const std::string& path, ParticleConfig& out);
 
 class ParticleSystem : public Node {
-public:
+  public:
     ParticleSystem();
     static ParticleSystem* create(const std::string& plistFile);
 
@@ -48,7 +48,7 @@ public:
     void draw(RenderQueue& queue, const Affine& world, float opacity) const override;
     void stepFrame(int ticks) override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos;
         Vec2 velocity;

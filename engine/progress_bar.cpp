@@ -11,18 +11,23 @@
 
 namespace fretbloom::engine {
 
-ProgressBar::ProgressBar() { setAnchorPoint({0.5f, 0.5f}); }
+ProgressBar::ProgressBar() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 ProgressBar* ProgressBar::create(const std::string& file) {
     auto bar = std::unique_ptr<ProgressBar>(new (std::nothrow) ProgressBar());
     if (!bar) return nullptr;
     bar->m_file = file;
     bar->m_image = engine().images().get(file);
-    bar->setContentSize({static_cast<float>(bar->m_image->width()), static_cast<float>(bar->m_image->height())});
+    bar->setContentSize(
+        {static_cast<float>(bar->m_image->width()), static_cast<float>(bar->m_image->height())});
     return static_cast<ProgressBar*>(autorelease(std::move(bar)));
 }
 
-void ProgressBar::setPercentage(float p) { m_percent = std::clamp(p, 0.0f, 100.0f); }
+void ProgressBar::setPercentage(float p) {
+    m_percent = std::clamp(p, 0.0f, 100.0f);
+}
 
 std::string ProgressBar::dumpDetails() const {
     return "picture=\"" + m_file + "\" percent=" + formatNumber(m_percent) + " ";
@@ -39,8 +44,9 @@ void ProgressBar::draw(RenderQueue& queue, const Affine& world, float opacity) c
         const float fy = 1.0f - m_rate.y * (1.0f - f);
         const float x0 = m_midpoint.x * (1.0f - fx), x1 = x0 + fx;
         const float y0 = m_midpoint.y * (1.0f - fy), y1 = y0 + fy;
-        queue.quad(*m_image, world, {x0 * s.width, y0 * s.height, (x1 - x0) * s.width, (y1 - y0) * s.height},
-                   x0, 1.0f - y1, x1, 1.0f - y0, tint);
+        queue.quad(*m_image, world,
+                   {x0 * s.width, y0 * s.height, (x1 - x0) * s.width, (y1 - y0) * s.height}, x0,
+                   1.0f - y1, x1, 1.0f - y0, tint);
         return;
     }
     // Radial: a fan of triangles clockwise from twelve o'clock around the midpoint.

@@ -13,7 +13,7 @@ class Image;
 enum class ProgressType { Bar, Radial };
 
 class ProgressBar : public Node {
-public:
+  public:
     ProgressBar();
     static ProgressBar* create(const std::string& file);
 
@@ -33,7 +33,7 @@ public:
     [[nodiscard]] std::string dumpDetails() const override;
     void draw(RenderQueue& queue, const Affine& world, float opacity) const override;
 
-private:
+  private:
     std::string m_file;
     Image* m_image = nullptr;
     ProgressType m_type = ProgressType::Radial;

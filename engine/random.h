@@ -7,7 +7,7 @@
 namespace fretbloom::engine {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1, std::uint64_t stream = 54) { reseed(seed, stream); }
 
     void reseed(std::uint64_t seed, std::uint64_t stream = 54);
@@ -19,7 +19,7 @@ public:
     // Uniform in [-1, 1).
     float signedUnit() { return unit() * 2.0f - 1.0f; }
 
-private:
+  private:
     std::uint64_t m_state = 0;
     std::uint64_t m_inc = 0;
 };

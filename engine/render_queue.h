@@ -12,7 +12,7 @@ namespace fretbloom::engine {
 class Image;
 
 class RenderQueue {
-public:
+  public:
     explicit RenderQueue(Backend& backend) : m_backend(backend) {}
     ~RenderQueue() { flush(); }
     RenderQueue(const RenderQueue&) = delete;
@@ -26,7 +26,7 @@ public:
     void flush();
     [[nodiscard]] int drawCalls() const { return m_calls; }
 
-private:
+  private:
     Backend& m_backend;
     const Image* m_image = nullptr;
     std::vector<Vertex> m_vertices;

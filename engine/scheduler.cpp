@@ -38,7 +38,7 @@ void Scheduler::schedule(Node* owner, const std::string& key, std::function<void
     }
     // A repeating timer without a delay first fires after one interval.
     const float first = (repeat != 0 && delay <= 0.0f) ? interval : delay;
-    Timer t{owner, key, std::move(fn), intervalTicks, std::max(1, secondsToTicks(first)),
+    Timer t{owner,  key,           std::move(fn), intervalTicks, std::max(1, secondsToTicks(first)),
             repeat, nowFrame() + 1};
     m_timers.push_back(std::move(t));
 }

@@ -14,7 +14,7 @@ namespace fretbloom::engine {
 class Node;
 
 class Scheduler {
-public:
+  public:
     // delay in seconds; repeat < 0 runs forever, else the callback runs repeat + 1 times.
     void schedule(Node* owner, const std::string& key, std::function<void()> fn, float interval,
                   int repeat, float delay);
@@ -32,7 +32,7 @@ public:
 
     [[nodiscard]] std::size_t timerCount() const;
 
-private:
+  private:
     struct Timer {
         Node* owner;
         std::string key;

@@ -6,7 +6,9 @@
 
 namespace fretbloom::engine {
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 Sprite* Sprite::create(const std::string& file) {
     auto sprite = std::unique_ptr<Sprite>(new (std::nothrow) Sprite());
@@ -25,14 +27,17 @@ void Sprite::setPicture(const std::string& file) {
     setContentSize({static_cast<float>(m_image->width()), static_cast<float>(m_image->height())});
 }
 
-std::string Sprite::dumpDetails() const { return "picture=\"" + m_file + "\" "; }
+std::string Sprite::dumpDetails() const {
+    return "picture=\"" + m_file + "\" ";
+}
 
 void Sprite::draw(RenderQueue& queue, const Affine& world, float opacity) const {
     if (m_image == nullptr) return;
     const Size s = contentSize();
     const float u0 = m_flipX ? 1.0f : 0.0f, u1 = m_flipX ? 0.0f : 1.0f;
     const float v0 = m_flipY ? 1.0f : 0.0f, v1 = m_flipY ? 0.0f : 1.0f;
-    queue.quad(*m_image, world, {0, 0, s.width, s.height}, u0, v0, u1, v1, tintOf(color(), opacity));
+    queue.quad(*m_image, world, {0, 0, s.width, s.height}, u0, v0, u1, v1,
+               tintOf(color(), opacity));
 }
 
 }  // namespace fretbloom::engine

@@ -11,7 +11,7 @@ namespace fretbloom::engine {
 class Image;
 
 class Sprite : public Node {
-public:
+  public:
     Sprite();
     static Sprite* create(const std::string& file);
     bool initWithFile(const std::string& file);
@@ -27,7 +27,7 @@ public:
     [[nodiscard]] std::string dumpDetails() const override;
     void draw(RenderQueue& queue, const Affine& world, float opacity) const override;
 
-private:
+  private:
     std::string m_file;
     Image* m_image = nullptr;
     bool m_flipX = false;

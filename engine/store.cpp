@@ -1,10 +1,10 @@
 #include "engine/store.h"
 
-#include <cstdio>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/file_util.h"
@@ -98,7 +98,9 @@ bool parse(const std::string& text, std::map<std::string, Store::Value>& out) {
 }
 }  // namespace
 
-Store::Store(std::string path, Trace* trace) : m_path(std::move(path)), m_trace(trace) { reload(); }
+Store::Store(std::string path, Trace* trace) : m_path(std::move(path)), m_trace(trace) {
+    reload();
+}
 
 void Store::reload() {
     m_values.clear();
@@ -151,8 +153,7 @@ std::string Store::describe(const Value& value) {
 void Store::set(const std::string& key, const Value& value, bool fromHost) {
     m_values[key] = value;
     if (m_trace != nullptr) {
-        m_trace->line(fromHost ? "host" : "store",
-                      "set " + key + "=" + describe(value));
+        m_trace->line(fromHost ? "host" : "store", "set " + key + "=" + describe(value));
     }
 }
 
@@ -167,7 +168,8 @@ bool Store::flush() {
         } else if (std::holds_alternative<int>(value)) {
             out << "i " << escape(key) << ' ' << std::get<int>(value) << '\n';
         } else if (std::holds_alternative<float>(value)) {
-            out << "f " << escape(key) << ' ' << formatString("%.9g", static_cast<double>(std::get<float>(value))) << '\n';
+            out << "f " << escape(key) << ' '
+                << formatString("%.9g", static_cast<double>(std::get<float>(value))) << '\n';
         } else {
             out << "s " << escape(key) << ' ' << escape(std::get<std::string>(value)) << '\n';
         }

@@ -13,7 +13,7 @@ namespace fretbloom::engine {
 class Trace;
 
 class Store {
-public:
+  public:
     using Value = std::variant<bool, int, float, std::string>;
 
     // path empty: in memory only.
@@ -22,7 +22,8 @@ public:
     [[nodiscard]] bool getBool(const std::string& key, bool fallback = false) const;
     [[nodiscard]] int getInt(const std::string& key, int fallback = 0) const;
     [[nodiscard]] float getFloat(const std::string& key, float fallback = 0.0f) const;
-    [[nodiscard]] std::string getString(const std::string& key, const std::string& fallback = {}) const;
+    [[nodiscard]] std::string getString(const std::string& key,
+                                        const std::string& fallback = {}) const;
 
     // Game-side writes are traced "store set"; host-side ones "host set".
     void setBool(const std::string& key, bool value) { set(key, value, false); }
@@ -39,7 +40,7 @@ public:
     [[nodiscard]] const std::string& path() const { return m_path; }
     [[nodiscard]] static std::string describe(const Value& value);
 
-private:
+  private:
     void set(const std::string& key, const Value& value, bool fromHost);
     [[nodiscard]] std::optional<Value> find(const std::string& key) const;
 

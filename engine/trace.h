@@ -12,7 +12,7 @@
 namespace fretbloom::engine {
 
 class Trace {
-public:
+  public:
     void setSink(std::ostream* sink) { m_sink = sink; }
     [[nodiscard]] bool hasSink() const { return m_sink != nullptr; }
     // Ticks of the trace clock; defaults to none (time 0).
@@ -21,7 +21,7 @@ public:
     void line(const std::string& word, const std::string& details = {});
     [[nodiscard]] std::string timeStamp() const;
 
-private:
+  private:
     std::ostream* m_sink = nullptr;
     std::function<std::uint64_t()> m_clock;
 };

@@ -75,11 +75,12 @@ struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     [[nodiscard]] Vec2 apply(Vec2 p) const {
-        return {static_cast<float>(a * p.x + c * p.y + tx), static_cast<float>(b * p.x + d * p.y + ty)};
+        return {static_cast<float>(a * p.x + c * p.y + tx),
+                static_cast<float>(b * p.x + d * p.y + ty)};
     }
     // this after other: apply(other) first, then this.
     [[nodiscard]] Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     [[nodiscard]] Affine inverse() const {

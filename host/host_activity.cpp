@@ -11,9 +11,8 @@ constexpr const char* kActivity = "com/lindenpeak/Fretbloom/AppActivity";
 void registerHostActivity(engine::Engine& engine) {
     // A children's build is ad-free: both calls are answered at once and show nothing.
     for (const char* method : {"showInterstitial", "showMore"}) {
-        engine.bridge().registerMethod(kActivity, method, "()V", [&engine, method] {
-            engine.trace().line("host", method);
-        });
+        engine.bridge().registerMethod(kActivity, method, "()V",
+                                       [&engine, method] { engine.trace().line("host", method); });
     }
 }
 

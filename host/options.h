@@ -17,7 +17,7 @@ struct HostOptions {
     std::optional<std::uint64_t> seed;
     int windowWidth = 1024;
     int windowHeight = 768;
-    std::string banner;        // "", "top" or "bottom"
+    std::string banner;  // "", "top" or "bottom"
     float bannerScale = 0.9f;
 };
 

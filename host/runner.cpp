@@ -54,7 +54,8 @@ bool checkArgs(const ScriptCommand& c) {
         return true;
     };
     if (c.name == "wait") return allFloats(1) && f >= 0;
-    if (c.name == "down" || c.name == "move" || c.name == "up" || c.name == "cancel" || c.name == "tap") {
+    if (c.name == "down" || c.name == "move" || c.name == "up" || c.name == "cancel" ||
+        c.name == "tap") {
         return allFloats(2);
     }
     if (c.name == "drag") return allFloats(5) && f >= 0;
@@ -77,8 +78,9 @@ bool checkArgs(const ScriptCommand& c) {
 }
 
 bool knownCommand(const std::string& name) {
-    static const char* const kNames[] = {"wait", "down", "move", "up", "cancel", "tap", "drag", "key",
-                                         "background", "foreground", "set", "state", "dump", "shot"};
+    static const char* const kNames[] = {"wait", "down",  "move", "up",         "cancel",
+                                         "tap",  "drag",  "key",  "background", "foreground",
+                                         "set",  "state", "dump", "shot"};
     for (const char* n : kNames) {
         if (name == n) return true;
     }
@@ -86,10 +88,11 @@ bool knownCommand(const std::string& name) {
 }
 
 class Runner {
-public:
+  public:
     Runner(const HostOptions& options, std::ostream& trace)
         : m_options(options),
-          m_engine(engine::EngineConfig{options.resourcesDir, options.storePath, options.seed.value_or(1)},
+          m_engine(engine::EngineConfig{options.resourcesDir, options.storePath,
+                                        options.seed.value_or(1)},
                    &m_backend) {
         m_engine.trace().setSink(&trace);
         m_engine.trace().setClock([this] { return m_clock; });
@@ -109,7 +112,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     [[nodiscard]] bool ended() { return m_engine.director().hasEnded(); }
 
     void frames(long n) {
@@ -170,7 +173,8 @@ private:
             m_engine.trace().line("state", m_app.stateLine());
         } else if (c.name == "dump") {
             if (const auto* scene = m_engine.director().runningScene()) {
-                for (const std::string& line : engine::dumpTree(*scene)) m_engine.trace().line("node", line);
+                for (const std::string& line : engine::dumpTree(*scene))
+                    m_engine.trace().line("node", line);
             }
         } else if (c.name == "shot") {
             return shot(a[0]);
@@ -182,7 +186,8 @@ private:
 #if FB_HAVE_SDL
         std::error_code ec;
         std::filesystem::create_directories(m_options.shotsDir, ec);
-        const std::string path = (std::filesystem::path(m_options.shotsDir) / (name + ".png")).string();
+        const std::string path =
+            (std::filesystem::path(m_options.shotsDir) / (name + ".png")).string();
         std::string error;
         if (!writeShot(m_engine, path, &error)) {
             std::cerr << "fretbloom: shot " << name << " failed: " << error << '\n';
@@ -233,7 +238,8 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
 std::string usage() {
     return "usage: fretbloom [--resources DIR] [--store FILE] [--seed N] [--window WxH]\n"
            "                 [--banner top|bottom] [--banner-scale F]\n"
-           "       fretbloom --headless --script FILE [--trace FILE] [--shots DIR] [same options]\n";
+           "       fretbloom --headless --script FILE [--trace FILE] [--shots DIR] [same "
+           "options]\n";
 }
 
 bool parseOptions(int argc, char** argv, HostOptions& out, std::string& error, bool& help) {
@@ -275,8 +281,8 @@ bool parseOptions(int argc, char** argv, HostOptions& out, std::string& error, b
             if (!value(v)) return false;
             const auto x = v.find('x');
             std::uint64_t w = 0, h = 0;
-            if (x == std::string::npos || !toUInt(v.substr(0, x), w) || !toUInt(v.substr(x + 1), h) || w == 0 ||
-                h == 0 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !toUInt(v.substr(0, x), w) ||
+                !toUInt(v.substr(x + 1), h) || w == 0 || h == 0 || w > 16384 || h > 16384) {
                 error = "bad --window '" + v + "': expected WxH, for example 1280x720";
                 return false;
             }

@@ -22,7 +22,7 @@ struct Vertex {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Graphics. A backend uploads an image the first time it is drawn and again whenever

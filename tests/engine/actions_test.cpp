@@ -13,7 +13,7 @@ using namespace actions;
 using testing::EngineTest;
 
 class Actions : public EngineTest {
-protected:
+  protected:
     Node* addNode(Vec2 at = {0, 0}) {
         Node* n = Node::create();
         n->setPosition(at);
@@ -34,10 +34,10 @@ TEST_P(Durations, RoundUpToWholeTicksWithoutFloatCreep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Durations,
-                         ::testing::Values(DurationCase{0.0f, 0}, DurationCase{0.001f, 1}, DurationCase{0.1f, 6},
-                                           DurationCase{0.6f, 36}, DurationCase{5.1f, 306},
-                                           DurationCase{1.0f / 60.0f, 1}, DurationCase{0.3f, 18},
-                                           DurationCase{-1.0f, 0}));
+                         ::testing::Values(DurationCase{0.0f, 0}, DurationCase{0.001f, 1},
+                                           DurationCase{0.1f, 6}, DurationCase{0.6f, 36},
+                                           DurationCase{5.1f, 306}, DurationCase{1.0f / 60.0f, 1},
+                                           DurationCase{0.3f, 18}, DurationCase{-1.0f, 0}));
 
 TEST_F(Actions, MoveEndsExactlyOnItsLastTickNotBefore) {
     Node* n = addNode();
@@ -77,7 +77,8 @@ TEST_F(Actions, AnActionStartedDuringAFrameFirstAdvancesInTheNext) {
 TEST_F(Actions, ASequenceHandsLeftoverTimeToTheNextStepSoTheTotalIsExact) {
     Node* n = addNode();
     bool done = false;
-    n->runAction(sequence(moveBy(0.1f, {6, 0}), moveBy(0.1f, {0, 6}), callFunc([&] { done = true; })));
+    n->runAction(
+        sequence(moveBy(0.1f, {6, 0}), moveBy(0.1f, {0, 6}), callFunc([&] { done = true; })));
     advance(12);
     EXPECT_TRUE(done);
     EXPECT_EQ(n->position(), Vec2(6, 6));
@@ -138,10 +139,11 @@ TEST_P(RotateTo, TakesTheShortWayFromTheCurrentTurn) {
     EXPECT_NEAR(n->rotation(), c.end, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RotateTo,
-                         ::testing::Values(RotateCase{360, 720, 180, 360},  // one full clockwise turn
-                                           RotateCase{0, 90, 45, 90}, RotateCase{10, 350, 0, -10},
-                                           RotateCase{-350, 0, -355, -360}, RotateCase{350, 10, 360, 370}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RotateTo,
+    ::testing::Values(RotateCase{360, 720, 180, 360},  // one full clockwise turn
+                      RotateCase{0, 90, 45, 90}, RotateCase{10, 350, 0, -10},
+                      RotateCase{-350, 0, -355, -360}, RotateCase{350, 10, 360, 370}));
 
 TEST_F(Actions, EasedMoveOvershootsWithBackOut) {
     Node* n = addNode();
@@ -158,7 +160,8 @@ TEST_F(Actions, EasedMoveOvershootsWithBackOut) {
 TEST_F(Actions, SpawnRunsTogetherAndEndsWithItsLongestPart) {
     Node* n = addNode();
     bool after = false;
-    n->runAction(sequence(spawn(moveBy(0.5f, {30, 0}), scaleTo(0.25f, 2.0f)), callFunc([&] { after = true; })));
+    n->runAction(sequence(spawn(moveBy(0.5f, {30, 0}), scaleTo(0.25f, 2.0f)),
+                          callFunc([&] { after = true; })));
     advance(16);
     EXPECT_FLOAT_EQ(n->scaleX(), 2.0f);
     EXPECT_FALSE(after);
@@ -208,7 +211,8 @@ TEST_F(Actions, FrameAnimationShowsEachFrameForItsTime) {
 TEST_F(Actions, StoppingAllActionsFromTheirOwnCallbackIsSafe) {
     Node* n = addNode();
     int after = 0;
-    n->runAction(repeatForever(sequence(callFunc([&] { n->stopAllActions(); }), callFunc([&] { ++after; }))));
+    n->runAction(repeatForever(
+        sequence(callFunc([&] { n->stopAllActions(); }), callFunc([&] { ++after; }))));
     n->runAction(moveBy(1.0f, {60, 0}));
     advance(3);
     EXPECT_EQ(after, 0);

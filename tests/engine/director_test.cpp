@@ -9,7 +9,7 @@ namespace {
 using testing::EngineTest;
 
 class Directing : public EngineTest {
-protected:
+  protected:
     // A scene whose only child is named, with a timer and a move to watch.
     Scene* makeScene(const std::string& name) {
         Scene* s = Scene::create();
@@ -26,10 +26,12 @@ TEST_F(Directing, AReplacementBecomesTheRunningSceneAtTheEndOfTheFrame) {
     Scene* seenInCallback = nullptr;
     Node* n = Node::create();
     scene->addChild(n);
-    n->scheduleOnce([&] {
-        eng().director().replaceScene(next);
-        seenInCallback = eng().director().runningScene();
-    }, 0.0f, "go");
+    n->scheduleOnce(
+        [&] {
+            eng().director().replaceScene(next);
+            seenInCallback = eng().director().runningScene();
+        },
+        0.0f, "go");
     advance(1);
     EXPECT_EQ(seenInCallback, scene);
     EXPECT_EQ(eng().director().runningScene(), next);

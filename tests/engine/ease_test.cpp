@@ -18,15 +18,19 @@ TEST_P(EaseValues, MatchTheReferenceCurve) {
     EXPECT_NEAR(applyEase(c.ease, c.t), c.expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reference, EaseValues,
-    ::testing::Values(EaseCase{Ease::BackOut, 0.5f, 1.0877f}, EaseCase{Ease::BackIn, 0.5f, -0.0877f},
-                      EaseCase{Ease::ElasticOut, 0.1f, 1.25f}, EaseCase{Ease::ElasticOut, 0.5f, 1.015625f},
-                      EaseCase{Ease::BounceOut, 0.5f, 0.765625f}, EaseCase{Ease::SineIn, 0.5f, 0.2928932f},
-                      EaseCase{Ease::SineOut, 0.5f, 0.7071068f}, EaseCase{Ease::SineInOut, 0.25f, 0.1464466f},
-                      EaseCase{Ease::CircleIn, 0.5f, 0.1339746f}, EaseCase{Ease::CircleOut, 0.5f, 0.8660254f},
-                      EaseCase{Ease::BackInOut, 0.25f, 0.5f * -0.0877f},
-                      EaseCase{Ease::BounceIn, 0.5f, 1.0f - 0.765625f}));
+INSTANTIATE_TEST_SUITE_P(Reference, EaseValues,
+                         ::testing::Values(EaseCase{Ease::BackOut, 0.5f, 1.0877f},
+                                           EaseCase{Ease::BackIn, 0.5f, -0.0877f},
+                                           EaseCase{Ease::ElasticOut, 0.1f, 1.25f},
+                                           EaseCase{Ease::ElasticOut, 0.5f, 1.015625f},
+                                           EaseCase{Ease::BounceOut, 0.5f, 0.765625f},
+                                           EaseCase{Ease::SineIn, 0.5f, 0.2928932f},
+                                           EaseCase{Ease::SineOut, 0.5f, 0.7071068f},
+                                           EaseCase{Ease::SineInOut, 0.25f, 0.1464466f},
+                                           EaseCase{Ease::CircleIn, 0.5f, 0.1339746f},
+                                           EaseCase{Ease::CircleOut, 0.5f, 0.8660254f},
+                                           EaseCase{Ease::BackInOut, 0.25f, 0.5f * -0.0877f},
+                                           EaseCase{Ease::BounceIn, 0.5f, 1.0f - 0.765625f}));
 
 TEST(Ease, EveryCurveIsExactAtBothEnds) {
     for (int e = 0; e <= static_cast<int>(Ease::CircleInOut); ++e) {
@@ -38,7 +42,8 @@ TEST(Ease, EveryCurveIsExactAtBothEnds) {
 
 TEST(Ease, BackOutOvershootsToAboutOnePointOne) {
     float peak = 0;
-    for (int i = 0; i <= 1000; ++i) peak = std::max(peak, applyEase(Ease::BackOut, static_cast<float>(i) / 1000.0f));
+    for (int i = 0; i <= 1000; ++i)
+        peak = std::max(peak, applyEase(Ease::BackOut, static_cast<float>(i) / 1000.0f));
     EXPECT_NEAR(peak, 1.1f, 0.002f);
 }
 

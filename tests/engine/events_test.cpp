@@ -11,14 +11,16 @@ namespace {
 using testing::EngineTest;
 
 class Events : public EngineTest {
-protected:
+  protected:
     TouchListener* listen(Node* node, std::string name) {
         auto l = std::make_unique<TouchListener>();
         l->onTouchesBegan = [this, name](const std::vector<Touch*>& t, Event*) {
             heard += name;
             last = t.empty() ? Vec2{} : t[0]->getLocation();
         };
-        l->onTouchesEnded = [this, name](const std::vector<Touch*>&, Event*) { heard += name + "^"; };
+        l->onTouchesEnded = [this, name](const std::vector<Touch*>&, Event*) {
+            heard += name + "^";
+        };
         return static_cast<TouchListener*>(eng().dispatcher().addListener(std::move(l), node));
     }
     KeyListener* listenKeys(Node* node) {
@@ -146,7 +148,9 @@ TEST_F(Events, TouchesArriveAllAtOnceWithTheirOwnStartAndPrevious) {
     l->onTouchesMoved = [&](const std::vector<Touch*>& t, Event*) {
         for (Touch* touch : t) seen.emplace_back(touch->id, touch->previous);
     };
-    l->onTouchesCancelled = [&](const std::vector<Touch*>& t, Event*) { heard += "c" + std::to_string(t.size()); };
+    l->onTouchesCancelled = [&](const std::vector<Touch*>& t, Event*) {
+        heard += "c" + std::to_string(t.size());
+    };
     eng().dispatcher().addListener(std::move(l), n);
     eng().queueTouches(TouchPhase::Began, {{0, {1, 1}}, {1, {5, 5}}});
     eng().queueTouches(TouchPhase::Moved, {{0, {2, 2}}, {1, {6, 6}}});

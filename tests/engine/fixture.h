@@ -15,7 +15,7 @@
 namespace fretbloom::engine::testing {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     explicit EngineTest(EngineConfig config = {"/nonexistent-resources", "", 1})
         : m_engine(std::make_unique<Engine>(std::move(config), &backend)) {
         m_engine->trace().setSink(&traceOut);
@@ -36,10 +36,10 @@ protected:
     HeadlessBackend backend;
     std::ostringstream traceOut;
 
-private:
+  private:
     std::unique_ptr<Engine> m_engine;
 
-protected:
+  protected:
     Scene* scene = nullptr;
 };
 

@@ -10,7 +10,7 @@ namespace {
 using testing::EngineTest;
 
 class Nodes : public EngineTest {
-protected:
+  protected:
     Node* sized(Size s, Vec2 anchor, Vec2 pos) {
         Node* n = Node::create();
         n->setContentSize(s);
@@ -117,7 +117,7 @@ TEST_F(Nodes, OpacityIsClampedAndReportedAsTheNodesOwn) {
 
 // Counts live instances; static so that it outlives the engine that frees them.
 class Tracked : public Node {
-public:
+  public:
     Tracked() { ++alive; }
     ~Tracked() override { --alive; }
     static inline int alive = 0;
@@ -157,7 +157,7 @@ TEST_F(Nodes, ANodeRemovedWithoutCleanupCanBeAddedElsewhereInTheSameFrame) {
 }
 
 class FailingInit : public Node {
-public:
+  public:
     bool init() override { return false; }
 };
 
@@ -175,9 +175,10 @@ TEST_F(Nodes, DumpWritesOneLinePerNodeInDrawingOrder) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("/ scene pos=(0,0)", 0), 0u);
     EXPECT_EQ(lines[1].rfind("/0 node pos=(0,0)", 0), 0u);
-    EXPECT_EQ(lines[2],
-              "/1 sprite picture=\"MS_Play.png\" pos=(276,244) anchor=(0.5,0.5) size=(64,64) scale=(1,1) "
-              "rot=0 opacity=255 visible=1 z=2 tag=-1 box=(244,212,308,276)");
+    EXPECT_EQ(
+        lines[2],
+        "/1 sprite picture=\"MS_Play.png\" pos=(276,244) anchor=(0.5,0.5) size=(64,64) scale=(1,1) "
+        "rot=0 opacity=255 visible=1 z=2 tag=-1 box=(244,212,308,276)");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using testing::EngineTest;
 
 // Keeps every draw call: which image, its triangles.
 class RecordingBackend : public HeadlessBackend {
-public:
+  public:
     struct Call {
         const Image* image;
         std::vector<Vertex> vertices;
@@ -30,7 +30,7 @@ public:
 };
 
 class Drawing : public EngineTest {
-protected:
+  protected:
     RecordingBackend rec;
     Rect boundsOf(const std::vector<Vertex>& v, std::size_t from, std::size_t n) {
         float l = 1e9f, b = 1e9f, r = -1e9f, t = -1e9f;

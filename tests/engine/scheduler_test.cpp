@@ -12,7 +12,7 @@ namespace {
 using testing::EngineTest;
 
 class Timers : public EngineTest {
-protected:
+  protected:
     Node* owner() {
         Node* n = Node::create();
         scene->addChild(n);
@@ -37,8 +37,9 @@ TEST_P(OneShotDelays, FireOnTheTickTheDelayRoundsUpTo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OneShotDelays,
-                         ::testing::Values(DelayCase{5.1f, 306}, DelayCase{0.6f, 36}, DelayCase{0.0f, 1},
-                                           DelayCase{0.001f, 1}, DelayCase{1.8f, 108}, DelayCase{0.5f, 30}));
+                         ::testing::Values(DelayCase{5.1f, 306}, DelayCase{0.6f, 36},
+                                           DelayCase{0.0f, 1}, DelayCase{0.001f, 1},
+                                           DelayCase{1.8f, 108}, DelayCase{0.5f, 30}));
 
 TEST_F(Timers, SchedulingAKeyTwiceKeepsOneTimerAndItsCountdown) {
     Node* n = owner();
@@ -85,7 +86,8 @@ TEST_F(Timers, DueTimersFireInTheOrderTheyWereFirstScheduled) {
 
 TEST_F(Timers, ATimerScheduledFromACallbackFirstCountsInTheNextFrame) {
     Node* n = owner();
-    n->scheduleOnce([&] { n->scheduleOnce([&] { fired = eng().frameCount(); }, 0.0f, "inner"); }, 0.1f, "outer");
+    n->scheduleOnce([&] { n->scheduleOnce([&] { fired = eng().frameCount(); }, 0.0f, "inner"); },
+                    0.1f, "outer");
     advance(10);
     EXPECT_EQ(fired, 7u);
 }
@@ -93,11 +95,13 @@ TEST_F(Timers, ATimerScheduledFromACallbackFirstCountsInTheNextFrame) {
 TEST_F(Timers, UnschedulingItselfOrAnotherFromACallbackIsSafe) {
     Node* n = owner();
     int a = 0, b = 0;
-    n->schedule([&] {
-        ++a;
-        n->unschedule("a");
-        n->unschedule("b");
-    }, 0.1f, -1, 0.0f, "a");
+    n->schedule(
+        [&] {
+            ++a;
+            n->unschedule("a");
+            n->unschedule("b");
+        },
+        0.1f, -1, 0.0f, "a");
     n->schedule([&] { ++b; }, 0.1f, -1, 0.0f, "b");
     advance(60);
     EXPECT_EQ(a, 1);
@@ -131,7 +135,7 @@ TEST_F(Timers, TimersOfARemovedNodeStopForGood) {
 }
 
 class Counter : public Node {
-public:
+  public:
     int updates = 0;
     void update(float dt) override {
         EXPECT_FLOAT_EQ(dt, 1.0f / 60.0f);

@@ -66,7 +66,7 @@ TEST(Bridge, AFailedLookupFindsNothing) {
 }
 
 class Sounds : public EngineTest {
-protected:
+  protected:
     Sounds() : EngineTest(config()) {}
     static EngineConfig config() {
         static const std::filesystem::path dir = [] {
@@ -132,7 +132,7 @@ TEST_F(Assets, AnUnreadablePlistIsAPlaceholderBurstThatEnds) {
 }
 
 class Text : public EngineTest {
-protected:
+  protected:
     Text() : EngineTest({"/usr/share/fonts/truetype/dejavu", "", 1}) {}
 };
 
@@ -171,7 +171,7 @@ TEST_F(Text, AMissingFontStillLaysTextOutAndIsReported) {
 }
 
 class Emitters : public EngineTest {
-protected:
+  protected:
     Emitters() : EngineTest({dir().string(), "", 9}) {}
     static std::filesystem::path dir() {
         auto d = std::filesystem::temp_directory_path() / "fb-particles";

@@ -9,11 +9,11 @@ namespace fretbloom::engine {
 namespace {
 
 class StoreFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("fb-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("fb-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         path = (dir / "store.txt").string();
@@ -60,8 +60,9 @@ TEST_F(StoreFile, ATornWriteLeavesTheOldValues) {
 }
 
 TEST_F(StoreFile, ATruncatedOrGarbledFileMeansDefaultsNotACrash) {
-    for (const char* text : {"fretbloom-store 1\nb viewScale 1\n", "garbage\x01\x02", "fretbloom-store 1\nb viewScale 7\nend 1\n",
-                             "fretbloom-store 1\ni n 12x\nend 1\n", ""}) {
+    for (const char* text :
+         {"fretbloom-store 1\nb viewScale 1\n", "garbage\x01\x02",
+          "fretbloom-store 1\nb viewScale 7\nend 1\n", "fretbloom-store 1\ni n 12x\nend 1\n", ""}) {
         std::ofstream(path, std::ios::trunc) << text;
         Store s(path);
         EXPECT_FALSE(s.getBool("viewScale")) << text;

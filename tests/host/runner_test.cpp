@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "host/runner.h"
 
@@ -22,13 +22,15 @@ struct RunResult {
 // Runs the real binary, as outside checks do.
 RunResult runBinary(const std::string& args, const std::string& script = {}) {
     static int n = 0;
-    const auto dir = std::filesystem::temp_directory_path() / ("fb-runner-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("fb-runner-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto scriptPath = dir / ("s" + std::to_string(++n) + ".txt");
     const auto errPath = dir / ("e" + std::to_string(n) + ".txt");
     std::ofstream(scriptPath) << script;
     std::string cmd = std::string(FB_BINARY) + " " + args;
-    if (cmd.find("@SCRIPT") != std::string::npos) cmd.replace(cmd.find("@SCRIPT"), 7, scriptPath.string());
+    if (cmd.find("@SCRIPT") != std::string::npos)
+        cmd.replace(cmd.find("@SCRIPT"), 7, scriptPath.string());
     cmd += " 2>" + errPath.string();
     RunResult r;
     FILE* p = ::popen(cmd.c_str(), "r");
@@ -73,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Script, CommentsAndBlankLinesAreSkipped) {
     std::vector<ScriptCommand> out;
     std::string error;
-    ASSERT_TRUE(parseScript("# header\n  wait 0.5 # half a second\n\ntap 3 4\nset viewScale bool true\n", out, error));
+    ASSERT_TRUE(parseScript(
+        "# header\n  wait 0.5 # half a second\n\ntap 3 4\nset viewScale bool true\n", out, error));
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].name, "wait");
     EXPECT_EQ(out[0].line, 2);
@@ -101,12 +104,13 @@ TEST_P(BadOptions, AreOneClearLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadOptions,
-    ::testing::Values(BadOption{{"--fly"}, "unknown option '--fly'"},
-                      BadOption{{"--script", "a.txt"}, "--script needs --headless"},
-                      BadOption{{"--headless", "--script"}, "option --script needs a value"},
-                      BadOption{{"--window", "12"}, "bad --window '12': expected WxH, for example 1280x720"},
-                      BadOption{{"--seed", "-3"}, "bad --seed '-3': expected a whole number"},
-                      BadOption{{"--banner", "left"}, "bad --banner 'left': expected top or bottom"}));
+    ::testing::Values(
+        BadOption{{"--fly"}, "unknown option '--fly'"},
+        BadOption{{"--script", "a.txt"}, "--script needs --headless"},
+        BadOption{{"--headless", "--script"}, "option --script needs a value"},
+        BadOption{{"--window", "12"}, "bad --window '12': expected WxH, for example 1280x720"},
+        BadOption{{"--seed", "-3"}, "bad --seed '-3': expected a whole number"},
+        BadOption{{"--banner", "left"}, "bad --banner 'left': expected top or bottom"}));
 
 TEST(Binary, ExitCodesAndMessagesMatchWhatScriptsRelyOn) {
     const RunResult bad = runBinary("--headless --script @SCRIPT", "wait 1\nbogus 2\n");
@@ -124,8 +128,9 @@ TEST(Binary, ExitCodesAndMessagesMatchWhatScriptsRelyOn) {
 }
 
 TEST(Binary, TheTraceClockCountsBackgroundTimeWhileTheGameStandsStill) {
-    const RunResult r = runBinary("--headless --script @SCRIPT --store /dev/null/none",
-                            "wait 0.5\nbackground\nwait 2\nforeground\nset viewScale bool true\nstate\n");
+    const RunResult r =
+        runBinary("--headless --script @SCRIPT --store /dev/null/none",
+                  "wait 0.5\nbackground\nwait 2\nforeground\nset viewScale bool true\nstate\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("0.500 app background\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("2.500 app foreground\n"), std::string::npos) << r.out;
@@ -135,7 +140,8 @@ TEST(Binary, TheTraceClockCountsBackgroundTimeWhileTheGameStandsStill) {
 }
 
 TEST(Binary, TheHostActivityAnswersThroughTheBridgeAndTheBannerWritesTheScalerKeys) {
-    const RunResult r = runBinary("--headless --script @SCRIPT --banner top --banner-scale 0.8", "wait 0.1\n");
+    const RunResult r =
+        runBinary("--headless --script @SCRIPT --banner top --banner-scale 0.8", "wait 0.1\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("0.000 host set viewScale=true\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("0.000 host set banner_pos_top=true\n"), std::string::npos) << r.out;

@@ -22,9 +22,13 @@ bool HeadlessBackend::playSound(int id, const std::string& path, float, float, f
     return true;
 }
 
-void HeadlessBackend::stopSound(int id) { m_sounds.erase(id); }
+void HeadlessBackend::stopSound(int id) {
+    m_sounds.erase(id);
+}
 
-void HeadlessBackend::stopAllSounds() { m_sounds.clear(); }
+void HeadlessBackend::stopAllSounds() {
+    m_sounds.clear();
+}
 
 void HeadlessBackend::pauseAllSounds() {
     for (auto& [id, s] : m_sounds) s.paused = true;

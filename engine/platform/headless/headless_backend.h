@@ -11,7 +11,7 @@
 namespace fretbloom::engine {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     struct SoundState {
         std::string path;
         bool paused = false;
@@ -32,7 +32,7 @@ public:
     [[nodiscard]] int drawCallsLastFrame() const { return m_lastCalls; }
     [[nodiscard]] std::size_t verticesLastFrame() const { return m_lastVertices; }
 
-private:
+  private:
     std::map<int, SoundState> m_sounds;
     int m_calls = 0;
     int m_lastCalls = 0;
