@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "sound/process.h"
+#include "tests/assets/asset_support.h"
 
 #ifndef FB_RESOURCES_DIR
 #error "FB_RESOURCES_DIR must name the generated resources"
@@ -24,37 +24,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path manifestPath() {
-#ifdef FB_ASSET_MANIFEST
-    return FB_ASSET_MANIFEST;
-#else
-    return fs::path(__FILE__).parent_path() / "../../tools/assetgen/manifest.tsv";
-#endif
-}
-
 struct SoundRow {
     int line;
     std::string name;
     double seconds;
-    std::string family;  // the recipe's kind decides: strings, ui or voices
+    std::string family;  // the recipe's kind decides: strings, ui or voice
 };
 
 std::vector<SoundRow> soundRows() {
-    std::ifstream f(manifestPath());
     std::vector<SoundRow> rows;
-    std::string text;
-    bool inSounds = false;
-    for (int line = 1; std::getline(f, text); ++line) {
-        if (text.rfind("# sounds", 0) == 0) inSounds = true;
-        if (!inSounds || text.empty() || text[0] == '#') continue;
-        std::stringstream cols(text);
-        std::string name, size, recipe;
-        std::getline(cols, name, '\t');
-        std::getline(cols, size, '\t');
-        std::getline(cols, recipe, '\t');
-        const std::string kind = recipe.substr(0, recipe.find(' '));
+    for (const assetgen::Row& r : assetgen::testing::manifestRows()) {
+        if (r.kind != assetgen::AssetKind::Sound) continue;
+        const std::string& kind = r.recipe.drawing;
         const std::string family = kind == "pluck" || kind == "melody" ? "strings" : kind;
-        rows.push_back({line, name, std::stod(size), family});
+        rows.push_back({r.line, r.name, r.seconds, family});
     }
     return rows;
 }
@@ -100,7 +83,7 @@ double soundingRmsDb(const std::vector<float>& x, double peak) {
 
 TEST(SoundFiles, EverySoundRowDecodesAtItsLengthAndEachFamilyKeepsItsLevels) {
     const std::vector<SoundRow> rows = soundRows();
-    ASSERT_FALSE(rows.empty()) << "no sound rows in " << manifestPath();
+    ASSERT_FALSE(rows.empty()) << "no sound rows in the manifest";
     std::map<std::string, std::pair<double, double>> rmsRange;  // family -> (min, max)
     std::map<std::string, std::string> loudest, quietest;
     for (const SoundRow& row : rows) {

@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool synthesise(const std::string& text, const fs::path& dir, fs::path& wav, std::string& error) {
+bool synthesise(const std::string& text, SpeechEngine engine, const fs::path& dir, fs::path& wav,
+                std::string& error) {
     const fs::path textFile = dir / "text.txt";
     {
         std::ofstream f(textFile);
@@ -23,18 +24,23 @@ bool synthesise(const std::string& text, const fs::path& dir, fs::path& wav, std
         }
     }
     wav = dir / "speech.wav";
-    if (haveProgram("text2wave")) {
+    if (engine == SpeechEngine::Festival) {
+        if (!haveProgram("text2wave")) {
+            error = "festival (text2wave) is not installed";
+            return false;
+        }
         return runProgram({"text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "-scale", "0.5",
                            "-o", wav.string(), textFile.string()},
                           dir / "festival.log", error);
     }
-    if (haveProgram("espeak-ng")) {
-        return runProgram({"espeak-ng", "-v", "en-us", "-s", "140", "-p", "60", "-w", wav.string(),
-                           "-f", textFile.string()},
-                          dir / "espeak.log", error);
+    if (!haveProgram("espeak-ng")) {
+        error = "neither festival (text2wave) nor espeak-ng is installed";
+        return false;
     }
-    error = "neither festival (text2wave) nor espeak-ng is installed";
-    return false;
+    // About Festival's pace, so that the words fit the same manifest lengths.
+    return runProgram({"espeak-ng", "-v", "en-us", "-s", "175", "-p", "55", "-w", wav.string(),
+                       "-f", textFile.string()},
+                      dir / "espeak.log", error);
 }
 
 bool readFloats(const fs::path& file, Buffer& out, std::string& error) {
@@ -69,14 +75,22 @@ void trim(Buffer& b) {
 
 }  // namespace
 
+SpeechEngine preferredEngine() {
+    return haveProgram("text2wave") ? SpeechEngine::Festival : SpeechEngine::Espeak;
+}
+
 bool speak(const std::string& text, Buffer& out, std::string& error) {
+    return speak(text, preferredEngine(), out, error);
+}
+
+bool speak(const std::string& text, SpeechEngine engine, Buffer& out, std::string& error) {
     TempDir dir;
     if (!dir.ok()) {
         error = "cannot make a temp directory";
         return false;
     }
     fs::path wav;
-    if (!synthesise(text, dir.path(), wav, error)) return false;
+    if (!synthesise(text, engine, dir.path(), wav, error)) return false;
     if (!haveProgram("sox")) {
         error = "sox is not installed";
         return false;

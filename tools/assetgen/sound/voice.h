@@ -8,8 +8,15 @@
 
 namespace fretbloom::sound {
 
-// Speaks `text` into `out` at kSampleRate. Returns false with a message when no speech
-// program works.
+enum class SpeechEngine { Festival, Espeak };
+
+// The engine a machine uses: Festival when text2wave is installed, else espeak-ng.
+[[nodiscard]] SpeechEngine preferredEngine();
+
+// Speaks `text` into `out` at kSampleRate. Returns false with a message when the engine or
+// sox is missing or fails.
 [[nodiscard]] bool speak(const std::string& text, Buffer& out, std::string& error);
+[[nodiscard]] bool speak(const std::string& text, SpeechEngine engine, Buffer& out,
+                         std::string& error);
 
 }  // namespace fretbloom::sound
