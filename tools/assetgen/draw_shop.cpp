@@ -369,7 +369,7 @@ void cardMachine(Canvas& c) {
                         {417, 164, "0", cream}, {417, 104, "C", cherry}, {521, 97, "OK", leaf}};
     for (const Key& k : keys) {
         const double x = k.x - 233, y = 643 - k.y;
-        roundedBox(c.cr, x - 42, y - 24, 84, 48, k.colour, line::small, 14);
+        roundedBox(c.cr, x - 42, y - 22, 84, 44, k.colour, line::small, 14);
         TextStyle t;
         t.size = 30;
         t.fill = k.colour.r == cream.r && k.colour.g == cream.g ? ink : white;
