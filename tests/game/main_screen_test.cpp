@@ -141,6 +141,19 @@ TEST_F(MainScreenTest, LightsFlickerAndSpeakersPump) {
     }
 }
 
+TEST_F(MainScreenTest, CharacterStrumsWithoutEnd) {
+    fe::Sprite* character = sprite("MS_Character1_2.png");
+    const std::pair<double, const char*> frames[] = {{0.1, "MS_Character1_1.png"},
+                                                     {0.4, "MS_Character1_2.png"},
+                                                     {0.8 - 1.0 / 60, "MS_Character1_2.png"},
+                                                     {0.8, "MS_Character1_1.png"},
+                                                     {60.4, "MS_Character1_2.png"}};
+    for (const auto& [t, picture] : frames) {
+        at(t);
+        EXPECT_EQ(character->picture(), picture) << "at " << t;
+    }
+}
+
 TEST_F(MainScreenTest, EntryVoicePlaysOnceAtThreePointFive) {
     at(3.5 - 1.0 / 60);
     EXPECT_EQ(tracedCount("sound play \"Zadaviva Revi Zivaza.mp3\""), 0);
