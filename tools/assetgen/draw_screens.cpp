@@ -282,7 +282,10 @@ void titleWord(Canvas& c) {
 }
 
 void flyingNote(Canvas& c) {
-    noteGlyph(c.cr, c.w * 0.36, c.h * 0.76, c.h * 0.84, c.colour("colour", sun), line::small, c.arg("n", 1) % 2 == 0);
+    // Every second note is a pair of beamed notes, which needs more room to the right.
+    const bool twin = c.arg("n", 1) % 2 == 0;
+    noteGlyph(c.cr, c.w * (twin ? 0.22 : 0.36), c.h * 0.76, c.h * (twin ? 0.66 : 0.84), c.colour("colour", sun),
+              line::small, twin);
 }
 
 void panorama(Canvas& c) {
