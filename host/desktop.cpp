@@ -118,6 +118,7 @@ struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool vsync = false;
+    std::string rendererName;
 
     ~Window() {
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -127,27 +128,26 @@ struct Window {
 };
 
 bool openWindow(Window& out, const HostOptions& options) {
-    out.window = SDL_CreateWindow("Fretbloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.windowWidth, options.windowHeight,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
-                                      SDL_WINDOW_ALLOW_HIGHDPI);
+    out.window = SDL_CreateWindow(
+        "Fretbloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+        options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (out.window == nullptr) {
         std::fprintf(stderr, "fretbloom: cannot open a window (SDL: %s); %s\n", SDL_GetError(),
                      kHeadlessHint);
         return false;
     }
-    out.renderer = SDL_CreateRenderer(out.window, -1,
-                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    out.renderer =
+        SDL_CreateRenderer(out.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (out.renderer == nullptr) out.renderer = SDL_CreateRenderer(out.window, -1, 0);
     if (out.renderer == nullptr) {
-        std::fprintf(stderr, "fretbloom: cannot draw into a window (SDL: %s); %s\n",
-                     SDL_GetError(), kHeadlessHint);
+        std::fprintf(stderr, "fretbloom: cannot draw into a window (SDL: %s); %s\n", SDL_GetError(),
+                     kHeadlessHint);
         return false;
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(out.renderer, &info);
     out.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    engine::log("window: %s renderer, vsync %s", info.name, out.vsync ? "asked" : "off");
+    out.rendererName = info.name != nullptr ? info.name : "unknown";
     return true;
 }
 
@@ -181,7 +181,6 @@ int runDesktop(const HostOptions& options) {
     config.seed = seedFor(options);
     engine::Engine engine(config, &backend);
 
-    const Clock::time_point start = Clock::now();
     if (!options.tracePath.empty()) {
         traceFile.open(options.tracePath);
         if (!traceFile) {
@@ -191,17 +190,22 @@ int runDesktop(const HostOptions& options) {
         }
         engine.trace().setSink(&traceFile);
     }
-    // The trace counts wall time, background included, in ticks.
-    engine.trace().setClock([start] {
-        return static_cast<std::uint64_t>(nanosBetween(start, Clock::now()) * 60 / 1'000'000'000);
+    // The trace counts wall time from launch, background included, in ticks.
+    Clock::time_point start = Clock::now();
+    engine.trace().setClock([&start] {
+        const std::int64_t nanos = nanosBetween(start, Clock::now());
+        return nanos <= 0 ? 0 : static_cast<std::uint64_t>(nanos * 60 / 1'000'000'000);
     });
 
+    engine::log("window: %s renderer, vsync %s", window.rendererName.c_str(),
+                window.vsync ? "asked" : "off");
     audio.open();
     registerHostActivity(engine);
     applyBannerOption(engine, options);
 
     engine::Director& director = engine.director();
     director.setFrameSize(outputSize(window.renderer));
+    start = Clock::now();
     engine.launch(app);
     const engine::View* view = director.view();
     SDL_SetWindowTitle(window.window, view != nullptr ? view->name().c_str() : "Fretbloom");
@@ -217,6 +221,8 @@ int runDesktop(const HostOptions& options) {
     Clock::time_point last = Clock::now();
     Clock::time_point lastPresent = last;
     bool quit = false;
+    bool limiting = false;
+    std::uint64_t presents = 0;
     while (!quit && !director.hasEnded()) {
         // In the background nothing ticks: wait for the window to come back.
         if (input.inBackground()) SDL_WaitEventTimeout(nullptr, 100);
@@ -265,14 +271,23 @@ int runDesktop(const HostOptions& options) {
         if ((SDL_GetWindowFlags(window.window) & SDL_WINDOW_MINIMIZED) == 0) {
             engine.render(backend);
             backend.present();
+            ++presents;
         }
         const Clock::time_point presented = Clock::now();
         if (!input.inBackground()) probe.addInterval(nanosBetween(lastPresent, presented));
         lastPresent = presented;
-        if (probe.needsLimiter() && !input.inBackground()) {
+        if (probe.needsLimiter() && !limiting) {
+            limiting = true;
+            engine::log("window: presents are not paced by the display; limiting to 60 a second");
+        }
+        if (limiting && !input.inBackground()) {
             std::this_thread::sleep_for(std::chrono::nanoseconds(step.nanosUntilNextTick()));
         }
     }
+    const double seconds = static_cast<double>(nanosBetween(start, Clock::now())) / 1e9;
+    engine::log("window: %llu ticks and %llu frames in %.2f s",
+                static_cast<unsigned long long>(engine.frameCount()),
+                static_cast<unsigned long long>(presents), seconds);
     audio.close();
     return 0;
 }
@@ -285,8 +300,9 @@ namespace fretbloom::host {
 
 int runDesktop(const HostOptions& options) {
     (void)options;
-    std::fprintf(stderr, "fretbloom: built without SDL, so no window; run with --headless "
-                         "--script FILE\n");
+    std::fprintf(stderr,
+                 "fretbloom: built without SDL, so no window; run with --headless "
+                 "--script FILE\n");
     return 1;
 }
 

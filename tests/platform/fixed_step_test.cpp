@@ -11,7 +11,9 @@ namespace {
 constexpr std::int64_t kSecond = 1'000'000'000;
 
 // Wall time of n ticks, rounded up to whole nanoseconds.
-constexpr std::int64_t tick(int n) { return (kSecond * n + 59) / 60; }
+constexpr std::int64_t tick(int n) {
+    return (kSecond * n + 59) / 60;
+}
 
 // Slices one second of wall time into `frames` presented frames that add up exactly.
 int ticksOverOneSecond(int frames) {
@@ -61,7 +63,7 @@ TEST(FixedStep, AStallRunsAtMostFiveTicksAndDropsTheRest) {
         int ticks;
     };
     const std::vector<Case> cases = {
-        {tick(4) - 1, 3}, {tick(4), 4},  {tick(5), 5},
+        {tick(4) - 1, 3}, {tick(4), 4}, {tick(5), 5},
         {tick(6), 5},     {kSecond, 5}, {kSecond * 3600, 5},
     };
     for (const Case& c : cases) {

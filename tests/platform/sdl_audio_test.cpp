@@ -12,7 +12,7 @@ namespace fretbloom::engine::testing {
 namespace {
 
 class SdlAudioTest : public SdlFixture {
-protected:
+  protected:
     // SDL reads the driver when the audio subsystem starts, so it is chosen per test.
     void openWith(const char* driver) {
         setenv("SDL_AUDIODRIVER", driver, 1);
@@ -59,7 +59,7 @@ TEST_F(SdlAudioTest, WithoutADeviceTheGameRunsOnSilentlyAndSaysSoOnce) {
 }
 
 class DeviceTest : public SdlAudioTest {
-protected:
+  protected:
     void SetUp() override {
         SdlAudioTest::SetUp();
         writeWav("long.wav", 3000);

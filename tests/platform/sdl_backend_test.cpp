@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 
 class SdlBackendTest : public SdlFixture {
-protected:
+  protected:
     void SetUp() override {
         SdlFixture::SetUp();
         writePng("a.png", 8, 8, {10, 20, 30, 255});

@@ -19,7 +19,7 @@
 namespace fretbloom::engine::testing {
 
 class SdlFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -32,7 +32,9 @@ protected:
     void writeFile(const std::string& name, const std::string& bytes) const;
     // A mono 16-bit WAV of a sine tone.
     void writeWav(const std::string& name, int millis) const;
-    [[nodiscard]] std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    [[nodiscard]] std::string path(const std::string& name) const {
+        return (m_dir / name).string();
+    }
     [[nodiscard]] std::string traceText() const { return m_trace.str(); }
     [[nodiscard]] int countInTrace(const std::string& needle) const;
 

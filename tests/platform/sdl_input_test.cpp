@@ -19,8 +19,7 @@ struct Delivered {
     std::vector<Vec2> points;
 };
 
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
-                      Uint32 which = 0) {
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;
     e.button.button = button;
@@ -71,7 +70,7 @@ constexpr SDL_TouchID kTouchFromMouse = -1;
 
 // A running scene whose layer records every touch list and key the engine delivers.
 class SdlInputTest : public SdlFixture {
-protected:
+  protected:
     void SetUp() override {
         SdlFixture::SetUp();
         makeEngine(1280, 720);
@@ -214,7 +213,8 @@ TEST_F(SdlInputTest, TouchesAndKeysOfOnePollKeepTheirOrder) {
 TEST_F(SdlInputTest, LosingTheWindowCancelsTheTouchesStillDown) {
     feed({finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f), mouseButton(SDL_MOUSEBUTTONDOWN, 0, 720)});
     feed({finger(SDL_FINGERMOTION, 4, 0.25f, 0.25f)});
-    const auto events = feed({window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_MINIMIZED)});
+    const auto events =
+        feed({window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_MINIMIZED)});
     EXPECT_EQ(events, (std::vector<HostEvent>{HostEvent::Background, HostEvent::None}));
     ASSERT_EQ(m_touches.size(), 3u);
     EXPECT_EQ(m_touches[2].phase, TouchPhase::Cancelled);

@@ -64,10 +64,12 @@ struct ShotSize {
     int height;
 };
 
-void PrintTo(const ShotSize& size, std::ostream* os) { *os << size.width << "x" << size.height; }
+void PrintTo(const ShotSize& size, std::ostream* os) {
+    *os << size.width << "x" << size.height;
+}
 
 class ShotTest : public SdlFixture, public ::testing::WithParamInterface<ShotSize> {
-protected:
+  protected:
     void SetUp() override {
         SdlFixture::SetUp();
         writePng("red.png", 40, 40, kRed);
@@ -130,12 +132,14 @@ TEST_P(ShotTest, PixelsMatchTheHeadlessBoxesAtAnyOutputSize) {
     const Rect red = worldBox(*m_parent);
     EXPECT_NEAR(red.size.width, 80.0f, 0.01f);
     EXPECT_NEAR(red.size.height, 60.0f, 0.01f);
-    for (Vec2 p : {Vec2{red.minX() + in, red.minY() + in}, Vec2{red.maxX() - in, red.minY() + in},
-                   Vec2{red.minX() + in, red.maxY() - in}, Vec2{red.maxX() - in, red.maxY() - in}}) {
+    for (Vec2 p :
+         {Vec2{red.minX() + in, red.minY() + in}, Vec2{red.maxX() - in, red.minY() + in},
+          Vec2{red.minX() + in, red.maxY() - in}, Vec2{red.maxX() - in, red.maxY() - in}}) {
         EXPECT_TRUE(near(at(shot, p), kRed)) << p.x << "," << p.y << " " << show(at(shot, p));
     }
-    for (Vec2 p : {Vec2{red.minX() - in, red.minY() + in}, Vec2{red.maxX() + in, red.maxY() - in},
-                   Vec2{red.minX() + in, red.minY() - in}, Vec2{red.maxX() - in, red.maxY() + in}}) {
+    for (Vec2 p :
+         {Vec2{red.minX() - in, red.minY() + in}, Vec2{red.maxX() + in, red.maxY() - in},
+          Vec2{red.minX() + in, red.minY() - in}, Vec2{red.maxX() - in, red.maxY() + in}}) {
         EXPECT_TRUE(near(at(shot, p), kBlack)) << p.x << "," << p.y << " " << show(at(shot, p));
     }
 
@@ -143,7 +147,8 @@ TEST_P(ShotTest, PixelsMatchTheHeadlessBoxesAtAnyOutputSize) {
     // Points of its own rectangle are green; the corner of its axis-aligned box is not.
     for (Vec2 local : {Vec2{15, 5}, Vec2{3, 2}, Vec2{27, 8}, Vec2{27, 2}, Vec2{3, 8}}) {
         const Vec2 p = m_child->convertToWorldSpace(local);
-        EXPECT_TRUE(near(at(shot, p), kGreen)) << local.x << "," << local.y << " " << show(at(shot, p));
+        EXPECT_TRUE(near(at(shot, p), kGreen))
+            << local.x << "," << local.y << " " << show(at(shot, p));
     }
     const Rect green = worldBox(*m_child);
     const Vec2 corner{green.minX() + in, green.minY() + in};

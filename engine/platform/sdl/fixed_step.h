@@ -9,7 +9,7 @@
 namespace fretbloom::engine {
 
 class FixedStep {
-public:
+  public:
     static constexpr int kTicksPerSecond = 60;
     static constexpr int kMaxTicks = 5;
 
@@ -20,7 +20,7 @@ public:
     // Wall time until the next tick is due, rounded up.
     [[nodiscard]] std::int64_t nanosUntilNextTick() const;
 
-private:
+  private:
     static constexpr std::int64_t kSecond = 1'000'000'000;
     std::int64_t m_scaled = 0;  // nanoseconds * 60, below kSecond after advance()
 };
@@ -29,14 +29,14 @@ private:
 // while nothing else waits in the loop; once presents come faster than 75 a second over a
 // window of frames, the loop needs its own limiter for good.
 class VsyncProbe {
-public:
+  public:
     static constexpr int kWindow = 30;
 
     explicit VsyncProbe(bool vsyncRequested) : m_limit(!vsyncRequested) {}
     void addInterval(std::int64_t nanos);
     [[nodiscard]] bool needsLimiter() const { return m_limit; }
 
-private:
+  private:
     bool m_limit;
     int m_count = 0;
     std::int64_t m_total = 0;

@@ -18,7 +18,7 @@ namespace {
 // Without a sound card alsa-lib prints a page of probing to stderr; the one line we log
 // says all of it.
 class QuietStderr {
-public:
+  public:
     QuietStderr() {
         std::fflush(stderr);
         m_saved = dup(STDERR_FILENO);
@@ -35,13 +35,15 @@ public:
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
-private:
+  private:
     int m_saved = -1;
 };
 
 }  // namespace
 
-SdlAudio::~SdlAudio() { close(); }
+SdlAudio::~SdlAudio() {
+    close();
+}
 
 bool SdlAudio::open() {
     if (m_open) return true;

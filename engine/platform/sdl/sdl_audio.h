@@ -16,7 +16,7 @@
 namespace fretbloom::engine {
 
 class SdlAudio {
-public:
+  public:
     static constexpr int kFrequency = 48000;
     static constexpr int kBufferFrames = 512;
     static constexpr int kMinChannels = 32;
@@ -41,7 +41,7 @@ public:
     void resumeAll();
     [[nodiscard]] bool isPlaying(int id) const;
 
-private:
+  private:
     Mix_Chunk* chunkFor(const std::string& path);
     int freeChannel();
     void trimCache();
@@ -50,7 +50,7 @@ private:
     bool m_warnedPitch = false;
     std::unordered_map<std::string, Mix_Chunk*> m_chunks;  // null: could not be decoded
     std::size_t m_cachedBytes = 0;
-    std::vector<int> m_owner;                 // channel -> id of its last play (0: none)
+    std::vector<int> m_owner;                  // channel -> id of its last play (0: none)
     std::unordered_map<int, int> m_channelOf;  // id -> channel, only while it owns it
 };
 

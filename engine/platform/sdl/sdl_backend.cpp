@@ -93,7 +93,9 @@ void SdlBackend::endFrame() {
     SDL_RenderFlush(m_renderer);
 }
 
-void SdlBackend::present() { SDL_RenderPresent(m_renderer); }
+void SdlBackend::present() {
+    SDL_RenderPresent(m_renderer);
+}
 
 void SdlBackend::forgetImage(std::uint64_t id) {
     auto it = m_textures.find(id);
@@ -122,6 +124,8 @@ void SdlBackend::resumeAllSounds() {
     if (m_audio != nullptr) m_audio->resumeAll();
 }
 
-bool SdlBackend::isSoundPlaying(int id) const { return m_audio != nullptr && m_audio->isPlaying(id); }
+bool SdlBackend::isSoundPlaying(int id) const {
+    return m_audio != nullptr && m_audio->isPlaying(id);
+}
 
 }  // namespace fretbloom::engine

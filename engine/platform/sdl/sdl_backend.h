@@ -20,7 +20,7 @@ namespace fretbloom::engine {
 class SdlAudio;
 
 class SdlBackend : public Backend {
-public:
+  public:
     // The surface every vertex is given in, y up.
     static constexpr float kDesignWidth = 1024.0f;
     static constexpr float kDesignHeight = 768.0f;
@@ -52,7 +52,7 @@ public:
     [[nodiscard]] std::uint64_t uploads() const { return m_uploads; }
     [[nodiscard]] int drawCallsLastFrame() const { return m_lastCalls; }
 
-private:
+  private:
     struct Texture {
         SDL_Texture* texture = nullptr;
         std::uint32_t generation = 0;

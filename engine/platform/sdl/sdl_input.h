@@ -23,7 +23,7 @@ enum class HostEvent { None, Quit, Background, Foreground, Resized, Shot };
 void configureSdlInputHints();
 
 class SdlInput {
-public:
+  public:
     // Touches and keys go to the engine's queue; the window size is in SDL window units.
     SdlInput(Engine& engine, int windowWidth, int windowHeight);
 
@@ -38,7 +38,7 @@ public:
     [[nodiscard]] bool inBackground() const { return m_background; }
     [[nodiscard]] std::size_t activeTouches() const { return m_active.size(); }
 
-private:
+  private:
     struct Active {
         bool mouse = false;
         SDL_FingerID finger = 0;

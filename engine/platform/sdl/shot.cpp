@@ -18,8 +18,8 @@ bool fail(std::string* error, const std::string& what) {
 }  // namespace
 
 bool renderShot(Engine& engine, ShotPixels& out, std::string* error, int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return fail(error, "cannot make a shot surface");
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (renderer == nullptr) {
