@@ -137,5 +137,39 @@ TEST(StringDecay, LowStringsRingLongerThanTheTopString) {
     EXPECT_GT(low, -40.0);
 }
 
+struct Character {
+    double brightnessHz;  // RMS frequency of the first 0.3 s
+    double ringDb;        // level from 1.0 to 1.2 s against the first 0.2 s
+};
+
+Character characterOf(const Buffer& x) {
+    auto energy = [&](double from, double to) {
+        double e = 0;
+        for (int i = samplesFor(from); i < samplesFor(to); ++i)
+            e += static_cast<double>(x[i]) * x[i];
+        return e / (samplesFor(to) - samplesFor(from));
+    };
+    double slope = 0, level = 0;
+    for (int i = 1; i < samplesFor(0.3); ++i) {
+        const double d = x[i] - x[i - 1];
+        slope += d * d;
+        level += static_cast<double>(x[i]) * x[i];
+    }
+    return {std::sqrt(slope / level) * kSampleRate / (2 * kPi),
+            10 * std::log10(energy(1.0, 1.2) / energy(0.0, 0.2))};
+}
+
+TEST(GuitarTimbre, TheFourGuitarsSoundApart) {
+    // Same note (G3) where the registers meet, so only the instrument differs.
+    const Character acoustic = characterOf(render("melody guitar=1 note=1", 2.0));
+    const Character electric = characterOf(render("melody guitar=2 note=1", 2.0));
+    const Character small = characterOf(render("melody guitar=3 note=1", 2.0));
+    const Character rock = characterOf(render("melody guitar=4 note=6", 2.0));
+    EXPECT_GT(electric.brightnessHz, 1.5 * acoustic.brightnessHz)
+        << electric.brightnessHz << " Hz against " << acoustic.brightnessHz << " Hz";
+    EXPECT_LT(small.ringDb, acoustic.ringDb - 10.0);
+    EXPECT_GT(rock.ringDb, acoustic.ringDb + 6.0);
+}
+
 }  // namespace
 }  // namespace fretbloom::sound

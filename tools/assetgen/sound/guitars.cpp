@@ -82,7 +82,7 @@ StringModel melodyNote(int guitar, int note) {
             m.toneHz = 6000.0;
             break;
         case 3:  // sky-blue small acoustic: high, short, a small box
-            m.t60 = 1.4 - 0.1 * note;
+            m.t60 = 1.9 - 0.1 * note;
             m.pickPosition = 0.2;
             m.damping = 0.3;
             m.pluckHz = 4500.0;
