@@ -180,7 +180,8 @@ void chordNames(Canvas& c) {
                 text(c.cr, rest, x, y + 13, t);
             }
         } else {
-            t.maxWidth = 70;
+            // Names of the outer columns must clear the panel's rim.
+            t.maxWidth = 66;
             text(c.cr, name, x, y, t);
         }
     }

@@ -274,7 +274,7 @@ void drawGuitar(cairo_t* cr, const GuitarPose& g) {
                            {b0 + bl * 0.3, by + bh * 0.3}});
         }, palette::cream, lw * 0.7, false);
         for (double u : {0.42, 0.6}) {
-            roundedBox(cr, b0 + bl * u - L * 0.02, -neck * 0.7, L * 0.04, neck * 1.4, palette::ink, lw * 0.5,
+            roundedBox(cr, b0 + bl * u - L * 0.013, -neck * 0.6, L * 0.026, neck * 1.2, palette::ink, lw * 0.5,
                        L * 0.01, false);
         }
         for (double u : {0.72, 0.8}) {
@@ -284,7 +284,7 @@ void drawGuitar(cairo_t* cr, const GuitarPose& g) {
     }
     if (g.type == 4) {
         star(cr, b0 + bl * 0.52, by, bl * 0.16, palette::sun, lw * 0.7, 90);
-        roundedBox(cr, b0 + bl * 0.28, -neck * 0.7, L * 0.04, neck * 1.4, palette::ink, lw * 0.5, L * 0.01, false);
+        roundedBox(cr, b0 + bl * 0.28, -neck * 0.6, L * 0.026, neck * 1.2, palette::ink, lw * 0.5, L * 0.01, false);
     }
     if (g.type == 1 || g.type == 3) {
         const double hx = b0 + bl * (g.type == 1 ? 0.36 : 0.4);
@@ -331,7 +331,7 @@ void drawGuitar(cairo_t* cr, const GuitarPose& g) {
     // Nut and bridge.
     roundedBox(cr, nutX - L * 0.008, -neck * 0.5, L * 0.016, neck, palette::cream, lw * 0.5, 2, false);
     const double brX = L * g.bridge;
-    roundedBox(cr, brX - L * 0.02, -neck * 0.62, L * 0.04, neck * 1.24, g.type == 1 ? palette::darkWood : palette::ink,
+    roundedBox(cr, brX - L * 0.015, -neck * 0.62, L * 0.03, neck * 1.24, g.type == 1 ? palette::darkWood : palette::ink,
                lw * 0.7, L * 0.01, false);
     if (g.strings) {
         for (int i = 0; i < 6; ++i) {
