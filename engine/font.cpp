@@ -11,6 +11,13 @@
 
 namespace fretbloom::engine {
 
+namespace {
+// Row-major index, widened before the multiply.
+std::size_t at(int x, int y, int w) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+}
+}  // namespace
+
 struct Font::Info {
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
@@ -158,7 +165,7 @@ void Font::rasterLine(const std::string& line, float size, std::vector<std::uint
                           y1 = static_cast<int>(baseline);
                 for (int yy = std::max(0, y0); yy < std::min(h, y1); ++yy)
                     for (int xx = std::max(0, x0); xx < std::min(w, x1); ++xx)
-                        alpha[static_cast<std::size_t>(yy * w + xx)] = 255;
+                        alpha[at(xx, yy, w)] = 255;
             }
             pen += adv;
             continue;
@@ -169,7 +176,7 @@ void Font::rasterLine(const std::string& line, float size, std::vector<std::uint
                                             shift, 0, &x0, &y0, &x1, &y1);
         const int gw = x1 - x0, gh = y1 - y0;
         if (gw > 0 && gh > 0) {
-            glyph.assign(static_cast<std::size_t>(gw * gh), 0);
+            glyph.assign(at(0, gh, gw), 0);
             stbtt_MakeCodepointBitmapSubpixel(&m_info->info, glyph.data(), gw, gh, gw, scale, scale,
                                               shift, 0, static_cast<int>(cp));
             const int ox = static_cast<int>(std::floor(pen)) + x0;
@@ -180,8 +187,8 @@ void Font::rasterLine(const std::string& line, float size, std::vector<std::uint
                 for (int xx = 0; xx < gw; ++xx) {
                     const int tx = ox + xx;
                     if (tx < 0 || tx >= w) continue;
-                    auto& dst = alpha[static_cast<std::size_t>(ty * w + tx)];
-                    dst = std::max(dst, glyph[static_cast<std::size_t>(yy * gw + xx)]);
+                    auto& dst = alpha[at(tx, ty, w)];
+                    dst = std::max(dst, glyph[at(xx, yy, gw)]);
                 }
             }
         }
