@@ -105,12 +105,10 @@ void fadeEnds(Buffer& buffer, double fadeInSeconds, double fadeOutSeconds) {
 }
 
 void mixInto(Buffer& target, const Buffer& source, int at, double gain) {
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        const std::size_t j = static_cast<std::size_t>(at) + i;
-        if (at + static_cast<long>(i) < 0) continue;
-        if (j >= target.size()) break;
-        target[j] += static_cast<float>(gain * source[i]);
-    }
+    const long begin = std::max(0L, -static_cast<long>(at));
+    const long end =
+        std::min(static_cast<long>(source.size()), static_cast<long>(target.size()) - at);
+    for (long i = begin; i < end; ++i) target[at + i] += static_cast<float>(gain * source[i]);
 }
 
 }  // namespace fretbloom::sound

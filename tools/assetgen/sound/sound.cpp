@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -25,9 +26,10 @@ bool renderVoice(const Recipe& r, double seconds, Buffer& out, std::string& erro
     if (!speak(it->second, out, error)) return false;
     const int length = samplesFor(seconds);
     if (static_cast<int>(out.size()) > length) {
-        error = "voice: \"" + it->second + "\" takes " +
-                std::to_string(static_cast<double>(out.size()) / kSampleRate) +
-                " s, longer than its " + std::to_string(seconds) + " s";
+        char text[96];
+        std::snprintf(text, sizeof text, "\" takes %.2f s, longer than its %.2f s",
+                      static_cast<double>(out.size()) / kSampleRate, seconds);
+        error = "voice: \"" + it->second + text;
         return false;
     }
     out.resize(length, 0.0f);
@@ -40,7 +42,9 @@ bool renderSound(const std::string& recipe, double seconds, Rendered& out, std::
     Recipe r;
     if (!parseRecipe(recipe, r, error)) return false;
     if (!(seconds > 0.02 && seconds <= kMaxSeconds)) {
-        error = "sound length " + std::to_string(seconds) + " s is outside (0.02, 30]";
+        char text[64];
+        std::snprintf(text, sizeof text, "sound length %g s is outside (0.02, 30]", seconds);
+        error = text;
         return false;
     }
     const std::uint64_t seed = hashText(recipe);
