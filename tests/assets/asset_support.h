@@ -57,7 +57,7 @@ inline RunResult runGenerator(const std::string& args) {
 
 // A scratch folder, removed at the end of the test.
 class TempDir {
-public:
+  public:
     explicit TempDir(const std::string& tag)
         : m_path(std::filesystem::temp_directory_path() /
                  ("fretbloom-assets-" + tag + "-" + std::to_string(::getpid()))) {
@@ -72,7 +72,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 

@@ -26,7 +26,8 @@ TEST(BuiltSet, EveryPictureHasItsManifestSize) {
         if (r.kind != AssetKind::Picture) continue;
         const fs::path file = kBuilt / r.name;
         int w = 0, h = 0, comp = 0;
-        ASSERT_TRUE(stbi_info(file.c_str(), &w, &h, &comp)) << r.name << " (manifest line " << r.line << ") not built";
+        ASSERT_TRUE(stbi_info(file.c_str(), &w, &h, &comp))
+            << r.name << " (manifest line " << r.line << ") not built";
         EXPECT_EQ(w, r.width) << r.name;
         EXPECT_EQ(h, r.height) << r.name;
         ++checked;
@@ -41,26 +42,44 @@ TEST(BuiltSet, EveryOtherRowIsBuilt) {
         ASSERT_TRUE(fs::exists(file)) << r.name << " (manifest line " << r.line << ") not built";
         EXPECT_GT(fs::file_size(file), 0u) << r.name;
         if (r.kind == AssetKind::Font) {
-            EXPECT_TRUE(fs::exists(kBuilt / (r.name + ".copyright"))) << "licence beside " << r.name;
+            EXPECT_TRUE(fs::exists(kBuilt / (r.name + ".copyright")))
+                << "licence beside " << r.name;
             EXPECT_EQ(fs::file_size(file), fs::file_size(r.recipe.get("src"))) << r.name;
         }
     }
 }
 
 TEST(BuiltSet, ParticlesCarryTheEngineKeysAndAKnownTexture) {
-    const std::set<std::string> required = {
-        "textureFileName", "maxParticles", "duration", "particleLifespan", "speed", "angle", "gravityx",
-        "gravityy", "sourcePositionVariancex", "sourcePositionVariancey", "startColorRed", "startColorAlpha",
-        "startColorVarianceRed", "finishColorRed", "finishColorAlpha", "startParticleSize",
-        "finishParticleSize", "startParticleSizeVariance", "angleVariance", "speedVariance"};
+    const std::set<std::string> required = {"textureFileName",
+                                            "maxParticles",
+                                            "duration",
+                                            "particleLifespan",
+                                            "speed",
+                                            "angle",
+                                            "gravityx",
+                                            "gravityy",
+                                            "sourcePositionVariancex",
+                                            "sourcePositionVariancey",
+                                            "startColorRed",
+                                            "startColorAlpha",
+                                            "startColorVarianceRed",
+                                            "finishColorRed",
+                                            "finishColorAlpha",
+                                            "startParticleSize",
+                                            "finishParticleSize",
+                                            "startParticleSizeVariance",
+                                            "angleVariance",
+                                            "speedVariance"};
     for (const Row& r : manifestRows()) {
         if (r.kind != AssetKind::Particles) continue;
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file((kBuilt / r.name).c_str())) << r.name;
         std::map<std::string, pugi::xml_node> keys;
-        for (pugi::xml_node k = doc.child("plist").child("dict").child("key"); k; k = k.next_sibling("key"))
+        for (pugi::xml_node k = doc.child("plist").child("dict").child("key"); k;
+             k = k.next_sibling("key"))
             keys[k.text().get()] = k.next_sibling();
-        for (const std::string& k : required) EXPECT_TRUE(keys.count(k)) << r.name << " lacks " << k;
+        for (const std::string& k : required)
+            EXPECT_TRUE(keys.count(k)) << r.name << " lacks " << k;
         const std::string texture = keys["textureFileName"].text().get();
         const Row* tex = row(texture);
         ASSERT_NE(tex, nullptr) << r.name << " names " << texture;

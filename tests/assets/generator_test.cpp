@@ -36,8 +36,8 @@ const char* kGoodRows =
 
 struct BadRow {
     const char* what;
-    const char* row;          // appended after the good rows, so it is on line 8
-    const char* message;      // part of the reason
+    const char* row;      // appended after the good rows, so it is on line 8
+    const char* message;  // part of the reason
 };
 
 class BadManifest : public ::testing::TestWithParam<BadRow> {};
@@ -48,8 +48,9 @@ TEST_P(BadManifest, StopsWithTheRowsLineNumberAndLeavesNoStamp) {
     const fs::path out = dir.path() / "out", stamp = out / ".stamp";
     fs::create_directories(out);
     writeFile(stamp, "from an earlier run\n");
-    const RunResult r = runGenerator("--manifest \"" + (dir.path() / "manifest.tsv").string() + "\" --out \"" +
-                                     out.string() + "\" --stamp \"" + stamp.string() + "\"");
+    const RunResult r =
+        runGenerator("--manifest \"" + (dir.path() / "manifest.tsv").string() + "\" --out \"" +
+                     out.string() + "\" --stamp \"" + stamp.string() + "\"");
     EXPECT_NE(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("manifest.tsv:8:"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(GetParam().message), std::string::npos) << r.output;
@@ -60,20 +61,23 @@ TEST_P(BadManifest, StopsWithTheRowsLineNumberAndLeavesNoStamp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, BadManifest,
-    ::testing::Values(BadRow{"unknown drawing", "x.png\t10x10\tno_such_drawing a=1\tx", "unknown drawing 'no_such_drawing'"},
-                      BadRow{"size without x", "x.png\t100\tdimmer\tx", "bad size '100'"},
-                      BadRow{"zero size", "x.png\t0x10\tdimmer\tx", "bad size '0x10'"},
-                      BadRow{"letters in size", "x.png\t1Ox10\tdimmer\tx", "bad size '1Ox10'"},
-                      BadRow{"sound without seconds", "x.mp3\t2.5\tui kind=click\tx", "bad size '2.5'"},
-                      BadRow{"picture size on a font", "y.ttf\t10x10\tfont src=a licence=b\tx", "bad size"},
-                      BadRow{"three columns", "x.png\t10x10\tdimmer", "expected 4 tab-separated columns"},
-                      BadRow{"duplicate name", "word.png\t10x10\tdimmer\tx", "duplicate name 'word.png'"},
-                      BadRow{"unknown extension", "x.gif\t10x10\tdimmer\tx", "unknown kind of file"},
-                      BadRow{"particle texture not a row", "p.plist\t-\tstars texture=none.png\tx",
-                             "particle texture 'none.png'"},
-                      BadRow{"unknown colour", "x.png\t64x64\tround_button icon=play colour=mauve\tx",
-                             "unknown colour 'mauve'"},
-                      BadRow{"unterminated quote", "x.png\t64x64\tword_plate text=\"Hi\tx", "unterminated quote"}),
+    ::testing::Values(
+        BadRow{"unknown drawing", "x.png\t10x10\tno_such_drawing a=1\tx",
+               "unknown drawing 'no_such_drawing'"},
+        BadRow{"size without x", "x.png\t100\tdimmer\tx", "bad size '100'"},
+        BadRow{"zero size", "x.png\t0x10\tdimmer\tx", "bad size '0x10'"},
+        BadRow{"letters in size", "x.png\t1Ox10\tdimmer\tx", "bad size '1Ox10'"},
+        BadRow{"sound without seconds", "x.mp3\t2.5\tui kind=click\tx", "bad size '2.5'"},
+        BadRow{"picture size on a font", "y.ttf\t10x10\tfont src=a licence=b\tx", "bad size"},
+        BadRow{"three columns", "x.png\t10x10\tdimmer", "expected 4 tab-separated columns"},
+        BadRow{"duplicate name", "word.png\t10x10\tdimmer\tx", "duplicate name 'word.png'"},
+        BadRow{"unknown extension", "x.gif\t10x10\tdimmer\tx", "unknown kind of file"},
+        BadRow{"particle texture not a row", "p.plist\t-\tstars texture=none.png\tx",
+               "particle texture 'none.png'"},
+        BadRow{"unknown colour", "x.png\t64x64\tround_button icon=play colour=mauve\tx",
+               "unknown colour 'mauve'"},
+        BadRow{"unterminated quote", "x.png\t64x64\tword_plate text=\"Hi\tx",
+               "unterminated quote"}),
     [](const ::testing::TestParamInfo<BadRow>& row) {
         std::string n = row.param.what;
         for (char& ch : n)
@@ -89,8 +93,8 @@ TEST(Generator, TwoRunsGiveTheSameBytes) {
     const RunResult b = runGenerator(m + " --jobs 1 --out \"" + (dir.path() / "b").string() + "\"");
     ASSERT_EQ(a.status, 0) << a.output;
     ASSERT_EQ(b.status, 0) << b.output;
-    for (const char* name : {"word.png", "button.png", "dot.png", "spark.png", "burst.plist", "Heavitas_0.ttf",
-                             "Heavitas_0.ttf.copyright"}) {
+    for (const char* name : {"word.png", "button.png", "dot.png", "spark.png", "burst.plist",
+                             "Heavitas_0.ttf", "Heavitas_0.ttf.copyright"}) {
         const std::string first = readFile(dir.path() / "a" / name);
         EXPECT_FALSE(first.empty()) << name;
         EXPECT_EQ(first, readFile(dir.path() / "b" / name)) << name << " differs between runs";
@@ -104,12 +108,14 @@ TEST(Generator, WritesTheStampOnlyAfterEveryFile) {
     TempDir dir("stamp");
     writeFile(dir.path() / "manifest.tsv", kGoodRows);
     const fs::path out = dir.path() / "out", stamp = out / ".stamp";
-    const RunResult r = runGenerator("--manifest \"" + (dir.path() / "manifest.tsv").string() + "\" --out \"" +
-                                     out.string() + "\" --stamp \"" + stamp.string() + "\"");
+    const RunResult r =
+        runGenerator("--manifest \"" + (dir.path() / "manifest.tsv").string() + "\" --out \"" +
+                     out.string() + "\" --stamp \"" + stamp.string() + "\"");
     ASSERT_EQ(r.status, 0) << r.output;
     std::istringstream listed(readFile(stamp));
     int count = 0;
-    for (std::string name; std::getline(listed, name); ++count) EXPECT_TRUE(fs::exists(out / name)) << name;
+    for (std::string name; std::getline(listed, name); ++count)
+        EXPECT_TRUE(fs::exists(out / name)) << name;
     EXPECT_EQ(count, 7);  // six rows, and the font's licence beside it
 }
 

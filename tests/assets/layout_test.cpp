@@ -18,9 +18,13 @@ Box boxAt(double x, double y, Size s, double scaleX = 1, double scaleY = 1) {
     return {x - s.w * scaleX / 2, y - s.h * scaleY / 2, x + s.w * scaleX / 2, y + s.h * scaleY / 2};
 }
 // Strict overlap: boxes that only touch along an edge do not overlap.
-bool overlaps(const Box& a, const Box& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
+bool overlaps(const Box& a, const Box& b) {
+    return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t;
+}
 // The melody screen's shrink: corner 20 to the right, width and height 30 less.
-Box shrunk(const Box& b) { return {b.l + 20, b.b, b.r - 10, b.t - 30}; }
+Box shrunk(const Box& b) {
+    return {b.l + 20, b.b, b.r - 10, b.t - 30};
+}
 
 const double kChordStringY[5][7] = {{},
                                     {0, 447, 421, 398, 372, 342, 325},
@@ -36,7 +40,8 @@ const double kChordStringX[5][7] = {{},
 TEST(ChordsLayout, NoStringSwallowsTheNextOne) {
     for (int g = 1; g <= 4; ++g)
         for (int s = 1; s <= 5; ++s) {
-            const std::string name = "Guitar" + std::to_string(g) + "_String" + std::to_string(s) + ".png";
+            const std::string name =
+                "Guitar" + std::to_string(g) + "_String" + std::to_string(s) + ".png";
             const Box box = boxAt(kChordStringX[g][s], kChordStringY[g][s], sizeOf(name));
             ASSERT_GT(box.t, box.b) << name;
             const double mid = (kChordStringY[g][s] + kChordStringY[g][s + 1]) / 2;
@@ -46,23 +51,26 @@ TEST(ChordsLayout, NoStringSwallowsTheNextOne) {
 }
 
 TEST(ChordsLayout, EveryChordButtonHasItsOwnBoxAndTheArrowTakesNone) {
-    const double pos[41][2] = {{},
-        {635, 223}, {669, 223}, {702, 223}, {735, 223}, {768, 223}, {801, 223}, {833, 223}, {866, 222}, {899, 223},
-        {933, 222}, {966, 222}, {999, 222}, {658, 156}, {737, 156}, {816, 156}, {895, 157}, {974, 157},
-        {658, 130}, {738, 130}, {817, 130}, {895, 130}, {974, 130}, {658, 104}, {737, 104}, {816, 104},
-        {895, 103}, {974, 104}, {657, 79}, {737, 79}, {815, 79}, {895, 79}, {973, 79}, {657, 54}, {738, 54},
-        {815, 54}, {894, 54}, {973, 54}, {658, 28}, {737, 28}, {816, 28}};
+    const double pos[41][2] = {
+        {},         {635, 223}, {669, 223}, {702, 223}, {735, 223}, {768, 223}, {801, 223},
+        {833, 223}, {866, 222}, {899, 223}, {933, 222}, {966, 222}, {999, 222}, {658, 156},
+        {737, 156}, {816, 156}, {895, 157}, {974, 157}, {658, 130}, {738, 130}, {817, 130},
+        {895, 130}, {974, 130}, {658, 104}, {737, 104}, {816, 104}, {895, 103}, {974, 104},
+        {657, 79},  {737, 79},  {815, 79},  {895, 79},  {973, 79},  {657, 54},  {738, 54},
+        {815, 54},  {894, 54},  {973, 54},  {658, 28},  {737, 28},  {816, 28}};
     std::vector<Box> boxes(41);
     for (int n = 1; n <= 40; ++n)
         boxes[static_cast<size_t>(n)] =
-            boxAt(pos[n][0], pos[n][1], sizeOf(n <= 12 ? "Playarea_ChordBtn1.png" : "Playarea_ChordBtn2.png"));
+            boxAt(pos[n][0], pos[n][1],
+                  sizeOf(n <= 12 ? "Playarea_ChordBtn1.png" : "Playarea_ChordBtn2.png"));
     const Box arrowOpen = boxAt(822, 281, sizeOf("Playarea_UpArrow.png"));
     const Box popup = boxAt(815, 137, sizeOf("Playarea_ChordPopup.png"));
     for (int a = 1; a <= 40; ++a) {
         const Box& box = boxes[static_cast<size_t>(a)];
         EXPECT_GT(box.r - box.l, 20) << "button " << a << " is too small to hit";
         for (int b = a + 1; b <= 40; ++b)
-            EXPECT_FALSE(overlaps(box, boxes[static_cast<size_t>(b)])) << "buttons " << a << " and " << b;
+            EXPECT_FALSE(overlaps(box, boxes[static_cast<size_t>(b)]))
+                << "buttons " << a << " and " << b;
         // The tap that closes the panel goes on to the chord test: it must not pick a chord.
         EXPECT_FALSE(overlaps(box, arrowOpen)) << "the open arrow covers button " << a;
         EXPECT_TRUE(box.l >= popup.l && box.r <= popup.r && box.b >= popup.b && box.t <= popup.t)
@@ -96,7 +104,8 @@ TEST(MelodyLayout, ThePlayWindowLightsExactlyOneColumnOnEveryRow) {
             // Column 1 starts at 814; after each slide the strip stands 160 further right.
             for (int k = -1; k <= 1; ++k) {
                 const Box d = boxAt(814 + 160.0 * k, kDotRowY[g][s], dot);
-                EXPECT_EQ(overlaps(d, window), k == 0) << "guitar " << g << " row " << s << " column offset " << k;
+                EXPECT_EQ(overlaps(d, window), k == 0)
+                    << "guitar " << g << " row " << s << " column offset " << k;
             }
         }
 }
@@ -106,7 +115,8 @@ TEST(MelodyLayout, ThePlayWindowHoldsEveryString) {
     for (int g = 1; g <= 4; ++g)
         for (int s = 1; s <= 6; ++s) {
             const Box str = boxAt(512, kMelodyStringY[g][s], sizeOf(melodyString(g, s)));
-            EXPECT_TRUE(str.b >= window.b && str.t <= window.t) << "guitar " << g << " string " << s;
+            EXPECT_TRUE(str.b >= window.b && str.t <= window.t)
+                << "guitar " << g << " string " << s;
         }
 }
 
@@ -117,12 +127,14 @@ TEST(MelodyLayout, EachStringMeetsItsOwnRowOfDotsOnly) {
             const Box str = shrunk(boxAt(512, kMelodyStringY[g][s], sizeOf(melodyString(g, s))));
             for (int row = 1; row <= 6; ++row) {
                 const Box d = boxAt(814, kDotRowY[g][row], dot);
-                EXPECT_EQ(overlaps(str, d), row == s) << "guitar " << g << " string " << s << " and dot row " << row;
+                EXPECT_EQ(overlaps(str, d), row == s)
+                    << "guitar " << g << " string " << s << " and dot row " << row;
             }
             if (s < 6) {
                 const Box full = boxAt(512, kMelodyStringY[g][s], sizeOf(melodyString(g, s)));
                 const double mid = (kMelodyStringY[g][s] + kMelodyStringY[g][s + 1]) / 2;
-                EXPECT_GE(full.b, mid - 0.5) << "guitar " << g << " string " << s << " swallows the next";
+                EXPECT_GE(full.b, mid - 0.5)
+                    << "guitar " << g << " string " << s << " swallows the next";
             }
         }
 }
@@ -130,15 +142,18 @@ TEST(MelodyLayout, EachStringMeetsItsOwnRowOfDotsOnly) {
 TEST(RepairLayout, PageButtonsLeaveTheToolsFree) {
     const Box next = boxAt(916, 62, sizeOf("GR_NextBtn.png"));
     const Box prev = boxAt(130, 62, sizeOf("GR_PrevBtn.png"));
-    const double icons[8][2] = {{}, {220, 72}, {372, 68}, {524, 75}, {674, 66}, {828, 71}, {418, 71}, {584, 70}};
+    const double icons[8][2] = {{},        {220, 72}, {372, 68}, {524, 75},
+                                {674, 66}, {828, 71}, {418, 71}, {584, 70}};
     for (int t = 1; t <= 7; ++t) {
-        const Box icon = boxAt(icons[t][0], icons[t][1], sizeOf("GR_Tool_" + std::to_string(t) + ".png"));
+        const Box icon =
+            boxAt(icons[t][0], icons[t][1], sizeOf("GR_Tool_" + std::to_string(t) + ".png"));
         EXPECT_FALSE(overlaps(icon, next)) << "tool " << t;
         EXPECT_FALSE(overlaps(icon, prev)) << "tool " << t;
         for (int u = t + 1; u <= 7; ++u) {
             const bool samePage = (t <= 5) == (u <= 5);
             if (!samePage) continue;
-            EXPECT_FALSE(overlaps(icon, boxAt(icons[u][0], icons[u][1], sizeOf("GR_Tool_" + std::to_string(u) + ".png"))))
+            EXPECT_FALSE(overlaps(icon, boxAt(icons[u][0], icons[u][1],
+                                              sizeOf("GR_Tool_" + std::to_string(u) + ".png"))))
                 << "tools " << t << " and " << u;
         }
     }
@@ -151,26 +166,32 @@ TEST(RepairLayout, TheHeldScrewdriverReachesEachBolt) {
     const double spots[3][4] = {{880, 498, 916, 417}, {911, 495, 948, 412}, {943, 495, 978, 411}};
     for (const auto& s : spots) {
         const Box tip = boxAt(s[0] + 30, s[1] - 70, probe, 0.3, 0.3);
-        EXPECT_TRUE(overlaps(tip, boxAt(s[2], s[3], sizeOf("GuitarBolt.png")))) << "bolt at " << s[2];
+        EXPECT_TRUE(overlaps(tip, boxAt(s[2], s[3], sizeOf("GuitarBolt.png"))))
+            << "bolt at " << s[2];
     }
 }
 
 TEST(ShopLayout, ItemsAndNotesEachHaveTheirOwnBox) {
-    const double items[12][2] = {{}, {-309, 303}, {-124, 308}, {82, 313}, {265, 307}, {710, 318}, {904, 315},
-                                 {1065, 324}, {1317, 506}, {1311, 335}, {1254, 141}, {1383, 161}};
+    const double items[12][2] = {{},          {-309, 303}, {-124, 308}, {82, 313},
+                                 {265, 307},  {710, 318},  {904, 315},  {1065, 324},
+                                 {1317, 506}, {1311, 335}, {1254, 141}, {1383, 161}};
     for (int a = 1; a <= 11; ++a)
         for (int b = a + 1; b <= 11; ++b)
-            EXPECT_FALSE(overlaps(boxAt(items[a][0], items[a][1], sizeOf("GS_item_" + std::to_string(a) + ".png")),
-                                  boxAt(items[b][0], items[b][1], sizeOf("GS_item_" + std::to_string(b) + ".png"))))
+            EXPECT_FALSE(overlaps(
+                boxAt(items[a][0], items[a][1], sizeOf("GS_item_" + std::to_string(a) + ".png")),
+                boxAt(items[b][0], items[b][1], sizeOf("GS_item_" + std::to_string(b) + ".png"))))
                 << "items " << a << " and " << b;
     const int values[6] = {1, 5, 10, 20, 50, 100};
-    const double wallet[6][2] = {{114, 143}, {268, 143}, {105, 410}, {293, 410}, {109, 296}, {295, 296}};
-    const double counter[6][2] = {{601, 102}, {818, 103}, {592, 423}, {842, 420}, {597, 264}, {848, 265}};
+    const double wallet[6][2] = {{114, 143}, {268, 143}, {105, 410},
+                                 {293, 410}, {109, 296}, {295, 296}};
+    const double counter[6][2] = {{601, 102}, {818, 103}, {592, 423},
+                                  {842, 420}, {597, 264}, {848, 265}};
     for (int a = 0; a < 6; ++a) {
         const Size sa = sizeOf("GS_ShopMoney_" + std::to_string(values[a]) + ".png");
         for (int b = a + 1; b < 6; ++b) {
             const Size sb = sizeOf("GS_ShopMoney_" + std::to_string(values[b]) + ".png");
-            EXPECT_FALSE(overlaps(boxAt(wallet[a][0], wallet[a][1], sa), boxAt(wallet[b][0], wallet[b][1], sb)))
+            EXPECT_FALSE(overlaps(boxAt(wallet[a][0], wallet[a][1], sa),
+                                  boxAt(wallet[b][0], wallet[b][1], sb)))
                 << "wallet notes " << values[a] << " and " << values[b];
             EXPECT_FALSE(overlaps(boxAt(counter[a][0], counter[a][1], sa, 1.25, 1.25),
                                   boxAt(counter[b][0], counter[b][1], sb, 1.25, 1.25)))
@@ -183,8 +204,10 @@ TEST(ScreenLayout, ChoicesOnOneScreenNeverShareABox) {
     const double guitars[4][2] = {{218, 358}, {412, 358}, {631, 363}, {848, 338}};
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b)
-            EXPECT_FALSE(overlaps(boxAt(guitars[a][0], guitars[a][1], sizeOf("LS_Levels" + std::to_string(a + 1) + ".png")),
-                                  boxAt(guitars[b][0], guitars[b][1], sizeOf("LS_Levels" + std::to_string(b + 1) + ".png"))))
+            EXPECT_FALSE(overlaps(boxAt(guitars[a][0], guitars[a][1],
+                                        sizeOf("LS_Levels" + std::to_string(a + 1) + ".png")),
+                                  boxAt(guitars[b][0], guitars[b][1],
+                                        sizeOf("LS_Levels" + std::to_string(b + 1) + ".png"))))
                 << "guitars " << a + 1 << " and " << b + 1;
     const Box yes = boxAt(906, 544, sizeOf("exit_yes.png"), 0.8, 0.85);
     const Box no = boxAt(906, 394, sizeOf("exit_no.png"), 0.8, 0.85);
@@ -194,26 +217,31 @@ TEST(ScreenLayout, ChoicesOnOneScreenNeverShareABox) {
     // The popup's mode icons, close button and the cart panel's two buttons.
     const Box close = boxAt(843, 522, sizeOf("LS_CloseBtn.png"));
     EXPECT_FALSE(overlaps(close, boxAt(684, 353, sizeOf("LS_Icon2.png"))));
-    EXPECT_FALSE(overlaps(boxAt(424, 354, sizeOf("LS_Icon1.png")), boxAt(684, 353, sizeOf("LS_Icon2.png"))));
-    EXPECT_FALSE(overlaps(boxAt(285, 88, sizeOf("GS_AddItems.png")), boxAt(756, 88, sizeOf("GS_Checkout.png"))));
+    EXPECT_FALSE(
+        overlaps(boxAt(424, 354, sizeOf("LS_Icon1.png")), boxAt(684, 353, sizeOf("LS_Icon2.png"))));
+    EXPECT_FALSE(overlaps(boxAt(285, 88, sizeOf("GS_AddItems.png")),
+                          boxAt(756, 88, sizeOf("GS_Checkout.png"))));
     EXPECT_FALSE(overlaps(boxAt(365, 288, sizeOf("Gs_Selectpayment_card.png")),
                           boxAt(687, 288, sizeOf("Gs_Selectpayment_cash.png"))));
     // Keys of the card machine.
-    const double keys[12][2] = {{317, 359}, {417, 357}, {520, 358}, {318, 296}, {417, 292}, {519, 298},
-                                {315, 238}, {419, 241}, {518, 242}, {417, 164}, {417, 104}, {521, 97}};
+    const double keys[12][2] = {{317, 359}, {417, 357}, {520, 358}, {318, 296},
+                                {417, 292}, {519, 298}, {315, 238}, {419, 241},
+                                {518, 242}, {417, 164}, {417, 104}, {521, 97}};
     for (int a = 0; a < 12; ++a)
         for (int b = a + 1; b < 12; ++b)
             EXPECT_FALSE(overlaps(boxAt(keys[a][0], keys[a][1], sizeOf("Gs_CardClick.png")),
                                   boxAt(keys[b][0], keys[b][1], sizeOf("Gs_CardClick.png"))))
                 << "keys " << a + 1 << " and " << b + 1;
     // The card must start outside the machine, or it would be taken in before any drag.
-    EXPECT_FALSE(overlaps(boxAt(759, 352, sizeOf("GS_Payment_Card.png")), boxAt(423, 343, sizeOf("Gs_CardMachine_1.png"))));
+    EXPECT_FALSE(overlaps(boxAt(759, 352, sizeOf("GS_Payment_Card.png")),
+                          boxAt(423, 343, sizeOf("Gs_CardMachine_1.png"))));
 }
 
 TEST(ScreenLayout, BackgroundsFillTheWindow) {
-    for (const char* name : {"StartScreen_BG.png", "MainScreen_Bg.png", "LevelScreen_Bg.png", "Melody_Bg.png",
-                             "Melody_Guitar1.png", "PlayGuitar_bg.png", "GuitarRepair_bg.png", "GS_Cashpay_Bg.png",
-                             "Cardpayment_bg.png", "loading_LandScape_background.png", "LS_TransBG.png"}) {
+    for (const char* name :
+         {"StartScreen_BG.png", "MainScreen_Bg.png", "LevelScreen_Bg.png", "Melody_Bg.png",
+          "Melody_Guitar1.png", "PlayGuitar_bg.png", "GuitarRepair_bg.png", "GS_Cashpay_Bg.png",
+          "Cardpayment_bg.png", "loading_LandScape_background.png", "LS_TransBG.png"}) {
         const Size s = sizeOf(name);
         EXPECT_GE(s.w, 1024) << name;
         EXPECT_GE(s.h, 768) << name;

@@ -16,12 +16,16 @@ struct Pixels {
     std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
 
     // Alpha at a design offset (y up) from the picture's centre.
-    [[nodiscard]] int alphaAt(double dx, double dy) const { return at(w / 2.0 + dx, h / 2.0 - dy, 3); }
+    [[nodiscard]] int alphaAt(double dx, double dy) const {
+        return at(w / 2.0 + dx, h / 2.0 - dy, 3);
+    }
     [[nodiscard]] int at(double x, double y, int channel) const {
         const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
         if (ix < 0 || iy < 0 || ix >= w || iy >= h) return -1;
-        return data.get()[(static_cast<size_t>(iy) * static_cast<size_t>(w) + static_cast<size_t>(ix)) * 4 +
-                          static_cast<size_t>(channel)];
+        return data
+            .get()[(static_cast<size_t>(iy) * static_cast<size_t>(w) + static_cast<size_t>(ix)) *
+                       4 +
+                   static_cast<size_t>(channel)];
     }
     // Most opaque alpha within r points of the offset.
     [[nodiscard]] int alphaNear(double dx, double dy, double r) const {
@@ -36,14 +40,16 @@ struct Pixels {
 Pixels load(const std::string& name) {
     Pixels p;
     int comp = 0;
-    p.data.reset(stbi_load((std::string(FB_RESOURCES_DIR) + "/" + name).c_str(), &p.w, &p.h, &comp, 4));
+    p.data.reset(
+        stbi_load((std::string(FB_RESOURCES_DIR) + "/" + name).c_str(), &p.w, &p.h, &comp, 4));
     return p;
 }
 
 TEST(Pictures, ThePlayWindowIsClearInTheMiddleAndFramedAtTheEdge) {
     const Pixels p = load("MelodyTransparent.png");
     ASSERT_TRUE(p.data) << "not built";
-    for (double dy : {-150.0, 0.0, 150.0}) EXPECT_EQ(p.alphaAt(0, dy), 0) << "dots must show through at " << dy;
+    for (double dy : {-150.0, 0.0, 150.0})
+        EXPECT_EQ(p.alphaAt(0, dy), 0) << "dots must show through at " << dy;
     EXPECT_GT(p.at(p.w / 2.0, 10, 3), 200) << "no frame at the top edge";
     EXPECT_GT(p.at(10, p.h / 2.0, 3), 200) << "no frame at the left edge";
 }
@@ -60,21 +66,23 @@ TEST(Pictures, TheDimmerIsPartlyTransparentEverywhere) {
 }
 
 TEST(Pictures, BackgroundsAreOpaqueToTheCorners) {
-    for (const char* name : {"StartScreen_BG.png", "MainScreen_Bg.png", "LevelScreen_Bg.png", "Melody_Bg.png",
-                             "Melody_Guitar2.png", "PlayGuitar_bg.png", "GuitarRepair_bg.png", "GS_BG.png",
-                             "GS_Cashpay_Bg.png", "Cardpayment_bg.png", "Level_Bg.png", "Level_Bg_1.png",
-                             "loading_LandScape_background.png"}) {
+    for (const char* name :
+         {"StartScreen_BG.png", "MainScreen_Bg.png", "LevelScreen_Bg.png", "Melody_Bg.png",
+          "Melody_Guitar2.png", "PlayGuitar_bg.png", "GuitarRepair_bg.png", "GS_BG.png",
+          "GS_Cashpay_Bg.png", "Cardpayment_bg.png", "Level_Bg.png", "Level_Bg_1.png",
+          "loading_LandScape_background.png"}) {
         const Pixels p = load(name);
         ASSERT_TRUE(p.data) << name;
         for (double x : {0.0, p.w - 1.0})
-            for (double y : {0.0, p.h - 1.0}) EXPECT_EQ(p.at(x, y, 3), 255) << name << " at " << x << "," << y;
+            for (double y : {0.0, p.h - 1.0})
+                EXPECT_EQ(p.at(x, y, 3), 255) << name << " at " << x << "," << y;
     }
 }
 
 struct Tip {
     const char* picture;
-    double dx, dy;    // the tip probe's offset from the finger, design points
-    double turnDeg;   // the sprite's own rotation while held (clockwise)
+    double dx, dy;   // the tip probe's offset from the finger, design points
+    double turnDeg;  // the sprite's own rotation while held (clockwise)
 };
 
 class HeldTool : public ::testing::TestWithParam<Tip> {};
@@ -85,29 +93,30 @@ TEST_P(HeldTool, IsDrawnWhereItsTipProbeWorks) {
     ASSERT_TRUE(p.data) << t.picture;
     // Undo the sprite's clockwise turn to find the tip in the picture.
     const double a = t.turnDeg * 3.14159265358979323846 / 180;
-    const double x = t.dx * std::cos(a) - t.dy * std::sin(a), y = t.dx * std::sin(a) + t.dy * std::cos(a);
-    EXPECT_GT(p.alphaNear(x, y, 6), 128) << t.picture << ": nothing drawn at the tip (" << x << ", " << y << ")";
+    const double x = t.dx * std::cos(a) - t.dy * std::sin(a),
+                 y = t.dx * std::sin(a) + t.dy * std::cos(a);
+    EXPECT_GT(p.alphaNear(x, y, 6), 128)
+        << t.picture << ": nothing drawn at the tip (" << x << ", " << y << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Repair, HeldTool,
-                         ::testing::Values(Tip{"GR_Tool1_use_1.png", 0, 40, 0}, Tip{"GR_Tool1_use_2.png", 0, 40, 0},
-                                           Tip{"GR_useool_brush.png", -50, -50, 20},
-                                           Tip{"GR_useTool_4.png", -30, 70, 0},
-                                           Tip{"GR_useTool_5_1.png", -50, 70, 0},
-                                           Tip{"GR_useTool_5_2.png", -50, 70, 0},
-                                           Tip{"GR_useTool_6_1.png", 30, -70, 0},
-                                           Tip{"GR_useTool_7_1.png", -20, 70, 0},
-                                           Tip{"GR_useTool_7_2.png", -20, 70, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Repair, HeldTool,
+    ::testing::Values(Tip{"GR_Tool1_use_1.png", 0, 40, 0}, Tip{"GR_Tool1_use_2.png", 0, 40, 0},
+                      Tip{"GR_useool_brush.png", -50, -50, 20}, Tip{"GR_useTool_4.png", -30, 70, 0},
+                      Tip{"GR_useTool_5_1.png", -50, 70, 0}, Tip{"GR_useTool_5_2.png", -50, 70, 0},
+                      Tip{"GR_useTool_6_1.png", 30, -70, 0}, Tip{"GR_useTool_7_1.png", -20, 70, 0},
+                      Tip{"GR_useTool_7_2.png", -20, 70, 0}));
 
 TEST(Pictures, EveryChordButtonCarriesAName) {
     const Pixels text = load("Playarea_ChordPopupText.png");
     ASSERT_TRUE(text.data);
-    const double pos[41][2] = {{},
-        {635, 223}, {669, 223}, {702, 223}, {735, 223}, {768, 223}, {801, 223}, {833, 223}, {866, 222}, {899, 223},
-        {933, 222}, {966, 222}, {999, 222}, {658, 156}, {737, 156}, {816, 156}, {895, 157}, {974, 157},
-        {658, 130}, {738, 130}, {817, 130}, {895, 130}, {974, 130}, {658, 104}, {737, 104}, {816, 104},
-        {895, 103}, {974, 104}, {657, 79}, {737, 79}, {815, 79}, {895, 79}, {973, 79}, {657, 54}, {738, 54},
-        {815, 54}, {894, 54}, {973, 54}, {658, 28}, {737, 28}, {816, 28}};
+    const double pos[41][2] = {
+        {},         {635, 223}, {669, 223}, {702, 223}, {735, 223}, {768, 223}, {801, 223},
+        {833, 223}, {866, 222}, {899, 223}, {933, 222}, {966, 222}, {999, 222}, {658, 156},
+        {737, 156}, {816, 156}, {895, 157}, {974, 157}, {658, 130}, {738, 130}, {817, 130},
+        {895, 130}, {974, 130}, {658, 104}, {737, 104}, {816, 104}, {895, 103}, {974, 104},
+        {657, 79},  {737, 79},  {815, 79},  {895, 79},  {973, 79},  {657, 54},  {738, 54},
+        {815, 54},  {894, 54},  {973, 54},  {658, 28},  {737, 28},  {816, 28}};
     for (int n = 1; n <= 40; ++n) {
         // The text picture lies on the panel at (815, 137): offsets from its centre.
         const double dx = pos[n][0] - 815, dy = pos[n][1] - 137;

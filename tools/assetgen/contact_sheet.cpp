@@ -7,8 +7,8 @@
 
 namespace fretbloom::assetgen {
 
-int writeContactSheet(const std::string& manifest, const std::string& builtDir, const std::string& outPath,
-                      const std::string& fontPath) {
+int writeContactSheet(const std::string& manifest, const std::string& builtDir,
+                      const std::string& outPath, const std::string& fontPath) {
     std::string error;
     auto rows = readManifest(manifest, error);
     if (!rows || !loadKitFont(fontPath, error)) {
@@ -20,14 +20,16 @@ int writeContactSheet(const std::string& manifest, const std::string& builtDir, 
         if (r.kind == AssetKind::Picture) pictures.push_back(&r);
     constexpr int cols = 10, cellW = 220, cellH = 200, thumbH = 150, pad = 8;
     const int rowsCount = static_cast<int>((pictures.size() + cols - 1) / cols);
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cellW, rowsCount * cellH);
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cellW, rowsCount * cellH);
     cairo_t* cr = cairo_create(sheet);
     setColour(cr, hex(0x37474F));
     cairo_paint(cr);
     int missing = 0;
     for (size_t i = 0; i < pictures.size(); ++i) {
         const Row& row = *pictures[i];
-        const double x = static_cast<double>(i % cols) * cellW, y = static_cast<double>(i / cols) * cellH;
+        const double x = static_cast<double>(i % cols) * cellW,
+                     y = static_cast<double>(i / cols) * cellH;
         // Checkerboard so that transparent parts read as transparent.
         for (int cy = 0; cy < thumbH; cy += 10)
             for (int cx = 0; cx < cellW - 2 * pad; cx += 10) {
@@ -35,12 +37,16 @@ int writeContactSheet(const std::string& manifest, const std::string& builtDir, 
                 cairo_rectangle(cr, x + pad + cx, y + pad + cy, 10, 10);
                 cairo_fill(cr);
             }
-        cairo_surface_t* pic = cairo_image_surface_create_from_png((builtDir + "/" + row.name).c_str());
+        cairo_surface_t* pic =
+            cairo_image_surface_create_from_png((builtDir + "/" + row.name).c_str());
         if (cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS) {
-            const double pw = cairo_image_surface_get_width(pic), ph = cairo_image_surface_get_height(pic);
-            const double s = std::min({(cellW - 2.0 * pad) / pw, static_cast<double>(thumbH) / ph, 1.0});
+            const double pw = cairo_image_surface_get_width(pic),
+                         ph = cairo_image_surface_get_height(pic);
+            const double s =
+                std::min({(cellW - 2.0 * pad) / pw, static_cast<double>(thumbH) / ph, 1.0});
             cairo_save(cr);
-            cairo_translate(cr, x + pad + (cellW - 2 * pad - pw * s) / 2, y + pad + (thumbH - ph * s) / 2);
+            cairo_translate(cr, x + pad + (cellW - 2 * pad - pw * s) / 2,
+                            y + pad + (thumbH - ph * s) / 2);
             cairo_scale(cr, s, s);
             cairo_set_source_surface(cr, pic, 0, 0);
             cairo_paint(cr);

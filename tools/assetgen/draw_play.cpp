@@ -19,19 +19,22 @@ using namespace palette;
 struct Lying {
     double restY, stringsMid, spread;
 };
-const Lying kLying[5] = {{}, {384, 386, 122}, {384, 380.5, 111}, {384, 356.5, 125}, {329, 339.5, 113}};
+const Lying kLying[5] = {
+    {}, {384, 386, 122}, {384, 380.5, 111}, {384, 356.5, 125}, {329, 339.5, 113}};
 
 void stageBg(Canvas& c) {
     gradientFill(c.cr, c.w, c.h, hex(0x4A148C), hex(0x7E57C2));
-    cairo_pattern_t* g = cairo_pattern_create_radial(c.w / 2, c.h * 0.5, 60, c.w / 2, c.h * 0.5, c.w * 0.65);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(c.w / 2, c.h * 0.5, 60, c.w / 2, c.h * 0.5, c.w * 0.65);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 0.55, 0.35);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.55, 0);
     cairo_set_source(c.cr, g);
     cairo_paint(c.cr);
     cairo_pattern_destroy(g);
     // Rug under the guitar and a few stage stars on the edges.
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h * 0.88, c.w * 0.48, 70); }, darker(bubblegum, 0.2), line::large,
-          false);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h * 0.88, c.w * 0.48, 70); },
+        darker(bubblegum, 0.2), line::large, false);
     Dice d(c.seed);
     for (int i = 0; i < 10; ++i) {
         const double x = i < 5 ? d.range(20, 160) : d.range(c.w - 160, c.w - 20);
@@ -81,7 +84,8 @@ void drawString(cairo_t* cr, double w, double cy, int string, bool electric) {
 }
 
 void guitarString(Canvas& c) {
-    drawString(c.cr, c.w, c.h / 2, c.arg("string", 1), c.arg("guitar", 1) == 2 || c.arg("guitar", 1) == 4);
+    drawString(c.cr, c.w, c.h / 2, c.arg("string", 1),
+               c.arg("guitar", 1) == 2 || c.arg("guitar", 1) == 4);
 }
 
 void tabArrow(Canvas& c) {
@@ -95,15 +99,12 @@ struct ButtonSpot {
     double x, y;
 };
 const ButtonSpot kButtons[41] = {
-    {},
-    {635, 223}, {669, 223}, {702, 223}, {735, 223}, {768, 223}, {801, 223}, {833, 223}, {866, 222}, {899, 223},
-    {933, 222}, {966, 222}, {999, 222},
-    {658, 156}, {737, 156}, {816, 156}, {895, 157}, {974, 157},
-    {658, 130}, {738, 130}, {817, 130}, {895, 130}, {974, 130},
-    {658, 104}, {737, 104}, {816, 104}, {895, 103}, {974, 104},
-    {657, 79}, {737, 79}, {815, 79}, {895, 79}, {973, 79},
-    {657, 54}, {738, 54}, {815, 54}, {894, 54}, {973, 54},
-    {658, 28}, {737, 28}, {816, 28},
+    {},         {635, 223}, {669, 223}, {702, 223}, {735, 223}, {768, 223}, {801, 223},
+    {833, 223}, {866, 222}, {899, 223}, {933, 222}, {966, 222}, {999, 222}, {658, 156},
+    {737, 156}, {816, 156}, {895, 157}, {974, 157}, {658, 130}, {738, 130}, {817, 130},
+    {895, 130}, {974, 130}, {658, 104}, {737, 104}, {816, 104}, {895, 103}, {974, 104},
+    {657, 79},  {737, 79},  {815, 79},  {895, 79},  {973, 79},  {657, 54},  {738, 54},
+    {815, 54},  {894, 54},  {973, 54},  {658, 28},  {737, 28},  {816, 28},
 };
 constexpr double kPanelLeft = 613, kPanelTop = 262;
 
@@ -188,7 +189,8 @@ void chordNames(Canvas& c) {
 }
 
 void chordGlow(Canvas& c) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(c.w / 2, c.h / 2, 2, c.w / 2, c.h / 2, std::max(c.w, c.h) * 0.6);
+    cairo_pattern_t* g = cairo_pattern_create_radial(c.w / 2, c.h / 2, 2, c.w / 2, c.h / 2,
+                                                     std::max(c.w, c.h) * 0.6);
     cairo_pattern_add_color_stop_rgba(g, 0, sun.r, sun.g, sun.b, 1);
     cairo_pattern_add_color_stop_rgba(g, 1, sun.r, sun.g, sun.b, 0.75);
     roundedBoxPath(c.cr, 1.5, 1.5, c.w - 3, c.h - 3, std::min(c.w, c.h) / 2.5);
@@ -206,9 +208,12 @@ void melodyNeck(Canvas& c) {
     gradientFill(c.cr, c.w, c.h, lighter(body, 0.55), lighter(body, 0.8));
     Dice d(c.seed);
     for (int i = 0; i < 14; ++i) {
-        const double x = d.range(0, c.w), y = i % 2 ? d.range(20, 200) : d.range(c.h - 120, c.h - 20);
-        if (i % 3 == 0) star(c.cr, x, y, d.range(10, 18), white, line::detail, d.range(0, 40));
-        else noteGlyph(c.cr, x, y, d.range(28, 42), lighter(body, 0.2), line::detail);
+        const double x = d.range(0, c.w),
+                     y = i % 2 ? d.range(20, 200) : d.range(c.h - 120, c.h - 20);
+        if (i % 3 == 0)
+            star(c.cr, x, y, d.range(10, 18), white, line::detail, d.range(0, 40));
+        else
+            noteGlyph(c.cr, x, y, d.range(28, 42), lighter(body, 0.2), line::detail);
     }
     // The neck band holds every string (design y 150..520 is kit y 248..618).
     const double top = c.h - 530, bottom = c.h - 140;
@@ -220,18 +225,23 @@ void melodyNeck(Canvas& c) {
     woodGrain(c.cr, neckPath, neck, c.seed + 3, 26);
     // Frets between the dot columns (columns at 814 - 160 k), so each dot sits where a finger goes.
     for (double x = 894; x > 0; x -= 160) {
-        roundedBox(c.cr, x - 5, top + 4, 10, bottom - top - 8, hex(0xCFD8DC), line::detail, 4, false);
+        roundedBox(c.cr, x - 5, top + 4, 10, bottom - top - 8, hex(0xCFD8DC), line::detail, 4,
+                   false);
     }
     // The body comes in at the right edge, past the play window.
-    shape(c.cr, [&](cairo_t* k) {
-        cairo_move_to(k, c.w + 10, top - 160);
-        cairo_curve_to(k, 960, top - 120, 930, bottom + 120, c.w + 10, bottom + 160);
-        cairo_close_path(k);
-    }, body, line::large);
+    shape(
+        c.cr,
+        [&](cairo_t* k) {
+            cairo_move_to(k, c.w + 10, top - 160);
+            cairo_curve_to(k, 960, top - 120, 930, bottom + 120, c.w + 10, bottom + 160);
+            cairo_close_path(k);
+        },
+        body, line::large);
 }
 
 void melodyString(Canvas& c) {
-    drawString(c.cr, c.w, c.h / 2, c.arg("string", 0), c.arg("guitar", 1) == 2 || c.arg("guitar", 1) == 4);
+    drawString(c.cr, c.w, c.h / 2, c.arg("string", 0),
+               c.arg("guitar", 1) == 2 || c.arg("guitar", 1) == 4);
 }
 
 void melodyDot(Canvas& c) {
@@ -245,8 +255,9 @@ void melodyDot(Canvas& c) {
         cairo_paint(c.cr);
         cairo_pattern_destroy(g);
     }
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, cx, cy, c.w / 2 - 5, c.h / 2 - 4); }, lit ? sun : hex(0xD7CCC8),
-          line::small, lit, lit ? 1 : 0.8);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, cx, cy, c.w / 2 - 5, c.h / 2 - 4); },
+        lit ? sun : hex(0xD7CCC8), line::small, lit, lit ? 1 : 0.8);
     if (lit) star(c.cr, cx, cy, c.h * 0.22, white, line::detail);
 }
 
@@ -335,7 +346,8 @@ void fanStrings(Canvas& c) {
 void noteBall(Canvas& c) {
     const double cx = c.w / 2, cy = c.h / 2 - 3, r = c.w / 2 - 8;
     dropShadow(c.cr, cx, c.h - 8, r * 0.7, 6);
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, cx, cy, r, r); }, bubblegum, line::large);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, cx, cy, r, r); }, bubblegum, line::large);
     noteGlyph(c.cr, cx - r * 0.12, cy + r * 0.35, r * 1.25, white, line::detail);
 }
 

@@ -42,21 +42,29 @@ void workbenchBg(Canvas& c) {
     cairo_restore(c.cr);
     // A ruler and a roll of tape on the edges, away from the guitar.
     roundedBox(c.cr, 160, 40, 300, 40, sun, line::small, 8);
-    for (double x = 175; x < 450; x += 20) inkLine(c.cr, x, 44, x, x == 175 || static_cast<int>(x) % 40 == 15 ? 64 : 56, 2, ink, 0);
-    shape(c.cr, [](cairo_t* k) { ellipsePath(k, 620, 60, 36, 36); }, sky, line::small);
-    shape(c.cr, [](cairo_t* k) { ellipsePath(k, 620, 60, 16, 16); }, honey, line::small, false);
+    for (double x = 175; x < 450; x += 20)
+        inkLine(c.cr, x, 44, x, x == 175 || static_cast<int>(x) % 40 == 15 ? 64 : 56, 2, ink, 0);
+    shape(
+        c.cr, [](cairo_t* k) { ellipsePath(k, 620, 60, 36, 36); }, sky, line::small);
+    shape(
+        c.cr, [](cairo_t* k) { ellipsePath(k, 620, 60, 16, 16); }, honey, line::small, false);
 }
 
 void toolPanel(Canvas& c) {
     roundedBox(c.cr, 4, 4, c.w - 8, c.h - 8, darkWood, line::large, 34);
-    woodGrain(c.cr, [&](cairo_t* k) { roundedBoxPath(k, 4, 4, c.w - 8, c.h - 8, 34); }, darkWood, c.seed, 12);
+    woodGrain(
+        c.cr, [&](cairo_t* k) { roundedBoxPath(k, 4, 4, c.w - 8, c.h - 8, 34); }, darkWood, c.seed,
+        12);
     roundedBox(c.cr, 18, 16, c.w - 36, c.h - 32, cream, line::small, 24, false);
 }
 
 void toolDisc(Canvas& c) {
     const double r = c.w / 2 - 4;
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h / 2, r, r); }, sun, line::small);
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h / 2, r * 0.82, r * 0.82); }, lighter(sun, 0.5), 0, false);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h / 2, r, r); }, sun, line::small);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h / 2, r * 0.82, r * 0.82); },
+        lighter(sun, 0.5), 0, false);
 }
 
 // ---- Held tools, each in its own picture frame (w x h) ----
@@ -69,24 +77,30 @@ void sprayArt(cairo_t* cr, double w, double h, int frame) {
     drawIcon(cr, "plus", cx, tip + 61, 22);
     roundedBox(cr, cx - 14, tip + 6, 28, 28, cherry, line::small, 6);
     // Trigger.
-    shape(cr, [=](cairo_t* k) {
-        cairo_move_to(k, cx + 10, tip + 24);
-        cairo_line_to(k, cx + 34, tip + 30);
-        cairo_line_to(k, cx + 30, tip + 48);
-        cairo_close_path(k);
-    }, cherry, line::small, false);
+    shape(
+        cr,
+        [=](cairo_t* k) {
+            cairo_move_to(k, cx + 10, tip + 24);
+            cairo_line_to(k, cx + 34, tip + 30);
+            cairo_line_to(k, cx + 30, tip + 48);
+            cairo_close_path(k);
+        },
+        cherry, line::small, false);
     roundedBox(cr, cx - 5, tip - 2, 10, 12, kSteel, line::detail, 3, false);
     if (frame == 2)
         for (int i = 0; i < 5; ++i)
-            shape(cr, [=](cairo_t* k) { ellipsePath(k, cx - 14 + i * 7, tip - 14 - (i % 2) * 6, 6, 6); }, lighter(sky, 0.5),
-                  1.5, false);
+            shape(
+                cr,
+                [=](cairo_t* k) { ellipsePath(k, cx - 14 + i * 7, tip - 14 - (i % 2) * 6, 6, 6); },
+                lighter(sky, 0.5), 1.5, false);
 }
 
 void tissueArt(cairo_t* cr, double w, double h) {
     blob(cr, w / 2, h / 2, w * 0.42, h * 0.38, white, line::small, 11, 0.1);
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, w * 0.25, h * (0.35 + i * 0.15));
-        cairo_curve_to(cr, w * 0.4, h * (0.3 + i * 0.15), w * 0.6, h * (0.4 + i * 0.15), w * 0.75, h * (0.35 + i * 0.15));
+        cairo_curve_to(cr, w * 0.4, h * (0.3 + i * 0.15), w * 0.6, h * (0.4 + i * 0.15), w * 0.75,
+                       h * (0.35 + i * 0.15));
         cairo_set_line_width(cr, 2);
         setColour(cr, sky, 0.7);
         cairo_stroke(cr);
@@ -94,16 +108,23 @@ void tissueArt(cairo_t* cr, double w, double h) {
 }
 
 void paintPotArt(cairo_t* cr, double w, double h) {
-    shape(cr, [=](cairo_t* k) {
-        cairo_move_to(k, w * 0.18, h * 0.3);
-        cairo_line_to(k, w * 0.82, h * 0.3);
-        cairo_line_to(k, w * 0.75, h * 0.92);
-        cairo_line_to(k, w * 0.25, h * 0.92);
-        cairo_close_path(k);
-    }, kSteel, line::small);
-    shape(cr, [=](cairo_t* k) { ellipsePath(k, w / 2, h * 0.3, w * 0.32, h * 0.1); }, bubblegum, line::small, false);
+    shape(
+        cr,
+        [=](cairo_t* k) {
+            cairo_move_to(k, w * 0.18, h * 0.3);
+            cairo_line_to(k, w * 0.82, h * 0.3);
+            cairo_line_to(k, w * 0.75, h * 0.92);
+            cairo_line_to(k, w * 0.25, h * 0.92);
+            cairo_close_path(k);
+        },
+        kSteel, line::small);
+    shape(
+        cr, [=](cairo_t* k) { ellipsePath(k, w / 2, h * 0.3, w * 0.32, h * 0.1); }, bubblegum,
+        line::small, false);
     // Drips.
-    shape(cr, [=](cairo_t* k) { roundedBoxPath(k, w * 0.3, h * 0.3, 10, h * 0.22, 5); }, bubblegum, line::detail, false);
+    shape(
+        cr, [=](cairo_t* k) { roundedBoxPath(k, w * 0.3, h * 0.3, 10, h * 0.22, 5); }, bubblegum,
+        line::detail, false);
     roundedBox(cr, w * 0.3, h * 0.55, w * 0.4, h * 0.2, white, line::detail, 6, false);
 }
 
@@ -116,12 +137,15 @@ void brushArt(cairo_t* cr, double w, double h) {
     cairo_rotate(cr, ang);
     roundedBox(cr, 62, -9, 90, 18, darkWood, line::small, 9);
     roundedBox(cr, 38, -12, 28, 24, kSteel, line::small, 4, false);
-    shape(cr, [](cairo_t* k) {
-        cairo_move_to(k, 40, -12);
-        cairo_curve_to(k, 14, -14, 4, -4, 0, 0);
-        cairo_curve_to(k, 4, 4, 14, 14, 40, 12);
-        cairo_close_path(k);
-    }, bubblegum, line::small);
+    shape(
+        cr,
+        [](cairo_t* k) {
+            cairo_move_to(k, 40, -12);
+            cairo_curve_to(k, 14, -14, 4, -4, 0, 0);
+            cairo_curve_to(k, 4, 4, 14, 14, 40, 12);
+            cairo_close_path(k);
+        },
+        bubblegum, line::small);
     cairo_restore(cr);
 }
 
@@ -132,21 +156,27 @@ void glueArt(cairo_t* cr, double w, double h) {
     cairo_save(cr);
     cairo_translate(cr, tx, ty);
     cairo_rotate(cr, ang);
-    shape(cr, [](cairo_t* k) {
-        cairo_move_to(k, 2, -3);
-        cairo_line_to(k, 30, -8);
-        cairo_line_to(k, 30, 8);
-        cairo_line_to(k, 2, 3);
-        cairo_close_path(k);
-    }, white, line::detail, false);
+    shape(
+        cr,
+        [](cairo_t* k) {
+            cairo_move_to(k, 2, -3);
+            cairo_line_to(k, 30, -8);
+            cairo_line_to(k, 30, 8);
+            cairo_line_to(k, 2, 3);
+            cairo_close_path(k);
+        },
+        white, line::detail, false);
     roundedBox(cr, 28, -14, 20, 28, cherry, line::small, 5, false);
-    shape(cr, [](cairo_t* k) {
-        cairo_move_to(k, 46, -20);
-        cairo_line_to(k, 150, -26);
-        cairo_line_to(k, 156, 26);
-        cairo_line_to(k, 46, 20);
-        cairo_close_path(k);
-    }, sun, line::small);
+    shape(
+        cr,
+        [](cairo_t* k) {
+            cairo_move_to(k, 46, -20);
+            cairo_line_to(k, 150, -26);
+            cairo_line_to(k, 156, 26);
+            cairo_line_to(k, 46, 20);
+            cairo_close_path(k);
+        },
+        sun, line::small);
     TextStyle t;
     t.size = 22;
     t.fill = white;
@@ -164,16 +194,20 @@ void pluckerArt(cairo_t* cr, double w, double h, int frame) {
     cairo_rotate(cr, ang);
     const double open = frame == 1 ? 10 : 2;
     for (double s : {-1.0, 1.0}) {
-        shape(cr, [=](cairo_t* k) {
-            cairo_move_to(k, 0, s * open * 0.4);
-            cairo_line_to(k, 70, s * (open + 4));
-            cairo_line_to(k, 70, s * (open - 4));
-            cairo_line_to(k, 4, 0);
-            cairo_close_path(k);
-        }, kSteel, line::small, false);
+        shape(
+            cr,
+            [=](cairo_t* k) {
+                cairo_move_to(k, 0, s * open * 0.4);
+                cairo_line_to(k, 70, s * (open + 4));
+                cairo_line_to(k, 70, s * (open - 4));
+                cairo_line_to(k, 4, 0);
+                cairo_close_path(k);
+            },
+            kSteel, line::small, false);
         roundedBox(cr, 70, s * 14 - 9, 110, 18, leaf, line::small, 9);
     }
-    shape(cr, [](cairo_t* k) { ellipsePath(k, 66, 0, 9, 9); }, kSteel, line::small, false);
+    shape(
+        cr, [](cairo_t* k) { ellipsePath(k, 66, 0, 9, 9); }, kSteel, line::small, false);
     if (frame == 2) inkLine(cr, -6, -16, 10, 16, 3, hex(0xE6C07B), 1);
     cairo_restore(cr);
 }
@@ -200,32 +234,51 @@ void pinPickerArt(cairo_t* cr, double w, double h, int frame) {
     cairo_rotate(cr, ang);
     const double open = frame == 1 ? 2 : 5;
     for (double s : {-1.0, 1.0}) {
-        shape(cr, [=](cairo_t* k) {
-            cairo_move_to(k, 0, s * open);
-            cairo_line_to(k, 150, s * 6);
-            cairo_line_to(k, 150, s * 16);
-            cairo_line_to(k, 0, s * (open + 6));
-            cairo_close_path(k);
-        }, grape, line::small);
+        shape(
+            cr,
+            [=](cairo_t* k) {
+                cairo_move_to(k, 0, s * open);
+                cairo_line_to(k, 150, s * 6);
+                cairo_line_to(k, 150, s * 16);
+                cairo_line_to(k, 0, s * (open + 6));
+                cairo_close_path(k);
+            },
+            grape, line::small);
     }
     cairo_restore(cr);
     if (frame == 1) {
         // The pin held at the tip.
         inkLine(cr, tx, ty - 4, tx, ty + 14, 4, kSteel, 1.5);
-        shape(cr, [=](cairo_t* k) { ellipsePath(k, tx, ty - 8, 7, 7); }, cherry, line::detail);
+        shape(
+            cr, [=](cairo_t* k) { ellipsePath(k, tx, ty - 8, 7, 7); }, cherry, line::detail);
     }
 }
 
 void drawTool(cairo_t* cr, int tool, double w, double h, int frame) {
     switch (tool) {
-        case 1: sprayArt(cr, w, h, frame); break;
-        case 2: tissueArt(cr, w, h); break;
-        case 3: paintPotArt(cr, w, h); break;
-        case 4: glueArt(cr, w, h); break;
-        case 5: pluckerArt(cr, w, h, frame); break;
-        case 6: screwdriverArt(cr, w, h); break;
-        case 7: pinPickerArt(cr, w, h, frame); break;
-        default: break;
+        case 1:
+            sprayArt(cr, w, h, frame);
+            break;
+        case 2:
+            tissueArt(cr, w, h);
+            break;
+        case 3:
+            paintPotArt(cr, w, h);
+            break;
+        case 4:
+            glueArt(cr, w, h);
+            break;
+        case 5:
+            pluckerArt(cr, w, h, frame);
+            break;
+        case 6:
+            screwdriverArt(cr, w, h);
+            break;
+        case 7:
+            pinPickerArt(cr, w, h, frame);
+            break;
+        default:
+            break;
     }
 }
 
@@ -233,7 +286,8 @@ void drawTool(cairo_t* cr, int tool, double w, double h, int frame) {
 struct Frame {
     double w, h;
 };
-const Frame kToolFrames[8] = {{}, {110, 130}, {100, 90}, {110, 100}, {110, 170}, {130, 170}, {100, 170}, {90, 170}};
+const Frame kToolFrames[8] = {{},         {110, 130}, {100, 90},  {110, 100},
+                              {110, 170}, {130, 170}, {100, 170}, {90, 170}};
 
 void toolIcon(Canvas& c) {
     const int tool = c.arg("tool", 1);
@@ -257,31 +311,50 @@ void toolIcon(Canvas& c) {
     cairo_restore(c.cr);
 }
 
-void spray(Canvas& c) { sprayArt(c.cr, c.w, c.h, c.arg("frame", 1)); }
-void tissue(Canvas& c) { tissueArt(c.cr, c.w, c.h); }
-void paintPot(Canvas& c) { paintPotArt(c.cr, c.w, c.h); }
-void brush(Canvas& c) { brushArt(c.cr, c.w, c.h); }
-void glueTool(Canvas& c) { glueArt(c.cr, c.w, c.h); }
-void plucker(Canvas& c) { pluckerArt(c.cr, c.w, c.h, c.arg("frame", 1)); }
-void screwdriver(Canvas& c) { screwdriverArt(c.cr, c.w, c.h); }
-void pinPicker(Canvas& c) { pinPickerArt(c.cr, c.w, c.h, c.arg("frame", 1)); }
+void spray(Canvas& c) {
+    sprayArt(c.cr, c.w, c.h, c.arg("frame", 1));
+}
+void tissue(Canvas& c) {
+    tissueArt(c.cr, c.w, c.h);
+}
+void paintPot(Canvas& c) {
+    paintPotArt(c.cr, c.w, c.h);
+}
+void brush(Canvas& c) {
+    brushArt(c.cr, c.w, c.h);
+}
+void glueTool(Canvas& c) {
+    glueArt(c.cr, c.w, c.h);
+}
+void plucker(Canvas& c) {
+    pluckerArt(c.cr, c.w, c.h, c.arg("frame", 1));
+}
+void screwdriver(Canvas& c) {
+    screwdriverArt(c.cr, c.w, c.h);
+}
+void pinPicker(Canvas& c) {
+    pinPickerArt(c.cr, c.w, c.h, c.arg("frame", 1));
+}
 
 void liquidDrop(Canvas& c) {
-    shape(c.cr, [&](cairo_t* k) {
-        cairo_move_to(k, c.w / 2, 3);
-        cairo_curve_to(k, c.w * 0.9, c.h * 0.5, c.w * 0.9, c.h - 3, c.w / 2, c.h - 3);
-        cairo_curve_to(k, c.w * 0.1, c.h - 3, c.w * 0.1, c.h * 0.5, c.w / 2, 3);
-        cairo_close_path(k);
-    }, lighter(sky, 0.2), line::detail, true, 0.9);
+    shape(
+        c.cr,
+        [&](cairo_t* k) {
+            cairo_move_to(k, c.w / 2, 3);
+            cairo_curve_to(k, c.w * 0.9, c.h * 0.5, c.w * 0.9, c.h - 3, c.w / 2, c.h - 3);
+            cairo_curve_to(k, c.w * 0.1, c.h - 3, c.w * 0.1, c.h * 0.5, c.w / 2, 3);
+            cairo_close_path(k);
+        },
+        lighter(sky, 0.2), line::detail, true, 0.9);
 }
 
 // ---- The guitar on the bench ----
 
 void repairBody(Canvas& c) {
     // Picture x = design x - 10, y = 576 - design y. The neck joins at (520, 384).
-    const std::vector<Pt> outline = {{512, 150}, {470, 90}, {400, 60}, {330, 90}, {250, 40}, {130, 20}, {40, 70},
-                                     {10, 210}, {40, 350}, {130, 400}, {250, 380}, {330, 330}, {400, 360},
-                                     {470, 330}, {512, 234}};
+    const std::vector<Pt> outline = {{512, 150}, {470, 90},  {400, 60},  {330, 90},  {250, 40},
+                                     {130, 20},  {40, 70},   {10, 210},  {40, 350},  {130, 400},
+                                     {250, 380}, {330, 330}, {400, 360}, {470, 330}, {512, 234}};
     auto path = [&](cairo_t* k) { smoothPath(k, outline); };
     dropShadow(c.cr, 260, 215, 250, 190, 0.2);
     shape(c.cr, path, bubblegum, line::large);
@@ -299,7 +372,8 @@ void repairBody(Canvas& c) {
     setColour(c.cr, ink);
     cairo_stroke(c.cr);
     // The sound hole under the ring (ring centre at design (371, 389)).
-    shape(c.cr, [](cairo_t* k) { ellipsePath(k, 361, 187, 50, 50); }, ink, line::small, false);
+    shape(
+        c.cr, [](cairo_t* k) { ellipsePath(k, 361, 187, 50, 50); }, ink, line::small, false);
 }
 
 void repairNeck(Canvas& c) {
@@ -313,12 +387,17 @@ void repairNeck(Canvas& c) {
     woodGrain(c.cr, neck, darkWood, c.seed + 1, 12);
     for (double x = 60; x < 460; x += 48) inkLine(c.cr, x, 80, x, 140, 4, hex(0xE0E0E0), 0);
     for (double x : {156.0, 252.0, 348.0})
-        shape(c.cr, [=](cairo_t* k) { ellipsePath(k, x - 24, 110, 7, 7); }, cream, 0, false);
+        shape(
+            c.cr, [=](cairo_t* k) { ellipsePath(k, x - 24, 110, 7, 7); }, cream, 0, false);
     roundedBox(c.cr, 462, 72, 12, 76, cream, line::detail, 3, false);
     // Holes where the bolts and the pin go.
     for (Pt p : {Pt{483, 77}, Pt{515, 82}, Pt{545, 83}})
-        shape(c.cr, [=](cairo_t* k) { ellipsePath(k, p.x, p.y, 18, 18); }, darker(darkWood, 0.4), line::detail, false);
-    shape(c.cr, [](cairo_t* k) { ellipsePath(k, 480, 161, 12, 12); }, darker(darkWood, 0.4), line::detail, false);
+        shape(
+            c.cr, [=](cairo_t* k) { ellipsePath(k, p.x, p.y, 18, 18); }, darker(darkWood, 0.4),
+            line::detail, false);
+    shape(
+        c.cr, [](cairo_t* k) { ellipsePath(k, 480, 161, 12, 12); }, darker(darkWood, 0.4),
+        line::detail, false);
 }
 
 void dirt(Canvas& c) {
@@ -327,13 +406,15 @@ void dirt(Canvas& c) {
     Dice d(c.seed + 1);
     for (int i = 0; i < 7; ++i) {
         const double x = d.range(c.w * 0.2, c.w * 0.8), y = d.range(c.h * 0.25, c.h * 0.75);
-        shape(c.cr, [=](cairo_t* k) { ellipsePath(k, x, y, 4, 3); }, darker(mud, 0.35), 0, false);
+        shape(
+            c.cr, [=](cairo_t* k) { ellipsePath(k, x, y, 4, 3); }, darker(mud, 0.35), 0, false);
     }
 }
 
 void hintRing(Canvas& c) {
     const double r = c.w / 2 - 8;
-    cairo_pattern_t* g = cairo_pattern_create_radial(c.w / 2, c.h / 2, r * 0.5, c.w / 2, c.h / 2, c.w / 2);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(c.w / 2, c.h / 2, r * 0.5, c.w / 2, c.h / 2, c.w / 2);
     cairo_pattern_add_color_stop_rgba(g, 0, sun.r, sun.g, sun.b, 0);
     cairo_pattern_add_color_stop_rgba(g, 0.7, sun.r, sun.g, sun.b, 0.45);
     cairo_pattern_add_color_stop_rgba(g, 1, sun.r, sun.g, sun.b, 0);
@@ -358,7 +439,8 @@ void scratch(Canvas& c) {
         for (int line = 0; line < 2; ++line) {
             const double y0 = c.h * (0.35 + line * 0.3);
             cairo_move_to(c.cr, 8, y0);
-            for (double x = 8; x < c.w - 8; x += 10) cairo_line_to(c.cr, x + 10, y0 + d.range(-7, 7));
+            for (double x = 8; x < c.w - 8; x += 10)
+                cairo_line_to(c.cr, x + 10, y0 + d.range(-7, 7));
         }
         cairo_set_line_width(c.cr, pass == 0 ? 7 : 3);
         setColour(c.cr, pass == 0 ? ink : cream, pass == 0 ? 0.7 : 1);
@@ -378,30 +460,38 @@ void bridge(Canvas& c) {
     if (!broken) {
         roundedBox(c.cr, 8, 4, c.w - 16, c.h - 8, darkWood, line::small, 12);
         for (int i = 0; i < 6; ++i)
-            shape(c.cr, [&, i](cairo_t* k) { ellipsePath(k, c.w / 2, 30 + i * 22, 4, 4); }, cream, line::detail, false);
+            shape(
+                c.cr, [&, i](cairo_t* k) { ellipsePath(k, c.w / 2, 30 + i * 22, 4, 4); }, cream,
+                line::detail, false);
         return;
     }
     // Two halves with a crack between them, the upper one knocked aside.
     cairo_save(c.cr);
     cairo_translate(c.cr, 8, -2);
     cairo_rotate(c.cr, 0.12);
-    shape(c.cr, [&](cairo_t* k) {
-        cairo_move_to(k, 10, 8);
-        cairo_line_to(k, c.w - 14, 8);
-        cairo_line_to(k, c.w - 14, 70);
-        cairo_line_to(k, c.w / 2, 84);
-        cairo_line_to(k, 10, 74);
-        cairo_close_path(k);
-    }, darkWood, line::small);
+    shape(
+        c.cr,
+        [&](cairo_t* k) {
+            cairo_move_to(k, 10, 8);
+            cairo_line_to(k, c.w - 14, 8);
+            cairo_line_to(k, c.w - 14, 70);
+            cairo_line_to(k, c.w / 2, 84);
+            cairo_line_to(k, 10, 74);
+            cairo_close_path(k);
+        },
+        darkWood, line::small);
     cairo_restore(c.cr);
-    shape(c.cr, [&](cairo_t* k) {
-        cairo_move_to(k, 10, 92);
-        cairo_line_to(k, c.w / 2, 100);
-        cairo_line_to(k, c.w - 10, 88);
-        cairo_line_to(k, c.w - 10, c.h - 6);
-        cairo_line_to(k, 10, c.h - 6);
-        cairo_close_path(k);
-    }, darkWood, line::small);
+    shape(
+        c.cr,
+        [&](cairo_t* k) {
+            cairo_move_to(k, 10, 92);
+            cairo_line_to(k, c.w / 2, 100);
+            cairo_line_to(k, c.w - 10, 88);
+            cairo_line_to(k, c.w - 10, c.h - 6);
+            cairo_line_to(k, 10, c.h - 6);
+            cairo_close_path(k);
+        },
+        darkWood, line::small);
 }
 
 void glueLine(Canvas& c) {
@@ -438,7 +528,8 @@ void soundRing(Canvas& c) {
     const Rgb wood = darkWood;
     if (piece == 1 || piece == 4) {
         if (piece == 4) {
-            shape(c.cr, [&](cairo_t* k) { ringSector(k, cx, cy, 0, 2 * kPi); }, wood, line::small);
+            shape(
+                c.cr, [&](cairo_t* k) { ringSector(k, cx, cy, 0, 2 * kPi); }, wood, line::small);
             ringDots(c.cr, cx, cy, 0, 2 * kPi);
             return;
         }
@@ -449,7 +540,8 @@ void soundRing(Canvas& c) {
         while (b2 < a2) b2 += 2 * kPi;
         for (auto [s, e] : {std::pair{a, b}, std::pair{a2, b2}}) {
             if (e - s > 2 * kPi) e -= 2 * kPi;
-            shape(c.cr, [&](cairo_t* k) { ringSector(k, cx, cy, s, e); }, wood, line::small);
+            shape(
+                c.cr, [&](cairo_t* k) { ringSector(k, cx, cy, s, e); }, wood, line::small);
             ringDots(c.cr, cx, cy, s, e);
         }
         return;
@@ -459,14 +551,18 @@ void soundRing(Canvas& c) {
         const double mid = piece == 2 ? kBiteA : kBiteB;
         const double ox = cx - std::cos(mid) * (kRingOuter + kRingInner) / 2;
         const double oy = cy - std::sin(mid) * (kRingOuter + kRingInner) / 2;
-        shape(c.cr, [&](cairo_t* k) { ringSector(k, ox, oy, mid - kBiteHalf, mid + kBiteHalf); }, wood, line::small);
+        shape(
+            c.cr, [&](cairo_t* k) { ringSector(k, ox, oy, mid - kBiteHalf, mid + kBiteHalf); },
+            wood, line::small);
         ringDots(c.cr, ox, oy, mid - kBiteHalf, mid + kBiteHalf);
         return;
     }
     // Pieces 5 and 6: the glue dabbed where a bite goes.
     blob(c.cr, cx, cy, c.w * 0.4, c.h * 0.36, white, line::detail, c.seed, 0.15);
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, cx - c.w * 0.12, cy - c.h * 0.1, c.w * 0.1, c.h * 0.08); }, sky, 0, false,
-          0.4);
+    shape(
+        c.cr,
+        [&](cairo_t* k) { ellipsePath(k, cx - c.w * 0.12, cy - c.h * 0.1, c.w * 0.1, c.h * 0.08); },
+        sky, 0, false, 0.4);
 }
 
 void repairString(Canvas& c) {
@@ -509,13 +605,15 @@ void repairString(Canvas& c) {
 
 void bolt(Canvas& c) {
     const double r = c.w / 2 - 2;
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h / 2, r, r); }, kSteel, line::detail);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h / 2, r, r); }, kSteel, line::detail);
     inkLine(c.cr, c.w * 0.28, c.h / 2, c.w * 0.72, c.h / 2, 3, ink, 0);
 }
 
 void pin(Canvas& c) {
     inkLine(c.cr, c.w / 2, 16, c.w / 2, c.h - 4, 5, kSteel, 1.5);
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, 12, 10, 10); }, cherry, line::detail);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, 12, 10, 10); }, cherry, line::detail);
 }
 
 }  // namespace

@@ -17,8 +17,13 @@ void clouds(cairo_t* cr, double w, double h, std::uint64_t seed, int count) {
     for (int i = 0; i < count; ++i) {
         const double x = d.range(0, w), y = d.range(h * 0.05, h * 0.35), s = d.range(40, 80);
         for (int k = 0; k < 3; ++k)
-            shape(cr, [=](cairo_t* c) { ellipsePath(c, x + (k - 1) * s * 0.7, y - (k == 1 ? s * 0.25 : 0), s * 0.6, s * 0.45); },
-                  white, 0, false, 0.75);
+            shape(
+                cr,
+                [=](cairo_t* c) {
+                    ellipsePath(c, x + (k - 1) * s * 0.7, y - (k == 1 ? s * 0.25 : 0), s * 0.6,
+                                s * 0.45);
+                },
+                white, 0, false, 0.75);
     }
 }
 
@@ -28,7 +33,8 @@ void notesBorder(cairo_t* cr, double w, double h, std::uint64_t seed) {
     for (int i = 0; i < 16; ++i) {
         const bool side = i % 2;
         const double x = side ? d.range(20, 130) + (i % 4 == 1 ? w - 150 : 0) : d.range(30, w - 30);
-        const double y = side ? d.range(80, h - 80) : (i % 4 == 0 ? d.range(h - 90, h - 40) : d.range(30, 80));
+        const double y =
+            side ? d.range(80, h - 80) : (i % 4 == 0 ? d.range(h - 90, h - 40) : d.range(30, 80));
         noteGlyph(cr, x, y, d.range(30, 48), cols[i % 6], line::detail, i % 3 == 0);
     }
 }
@@ -37,13 +43,16 @@ void startBg(Canvas& c) {
     gradientFill(c.cr, c.w, c.h, hex(0x81D4FA), lighter(sky, 0.6));
     clouds(c.cr, c.w, c.h, c.seed, 6);
     // Rolling hills at the bottom.
-    shape(c.cr, [&](cairo_t* cr) {
-        cairo_move_to(cr, 0, c.h * 0.8);
-        cairo_curve_to(cr, c.w * 0.3, c.h * 0.7, c.w * 0.6, c.h * 0.88, c.w, c.h * 0.76);
-        cairo_line_to(cr, c.w, c.h);
-        cairo_line_to(cr, 0, c.h);
-        cairo_close_path(cr);
-    }, leaf, 0, false);
+    shape(
+        c.cr,
+        [&](cairo_t* cr) {
+            cairo_move_to(cr, 0, c.h * 0.8);
+            cairo_curve_to(cr, c.w * 0.3, c.h * 0.7, c.w * 0.6, c.h * 0.88, c.w, c.h * 0.76);
+            cairo_line_to(cr, c.w, c.h);
+            cairo_line_to(cr, 0, c.h);
+            cairo_close_path(cr);
+        },
+        leaf, 0, false);
     notesBorder(c.cr, c.w, c.h, c.seed + 1);
 }
 
@@ -51,19 +60,24 @@ void startTimer(Canvas& c) {
     const int frame = c.arg("frame", 1);
     const double cx = c.w / 2, cy = c.h / 2 + 4, r = c.w * 0.4;
     dropShadow(c.cr, cx, c.h - 10, r * 0.8, 8);
-    shape(c.cr, [=](cairo_t* cr) { ellipsePath(cr, cx, cy, r, r); }, tangerine, line::large);
-    shape(c.cr, [=](cairo_t* cr) { ellipsePath(cr, cx, cy, r * 0.78, r * 0.78); }, cream, line::small, false);
+    shape(
+        c.cr, [=](cairo_t* cr) { ellipsePath(cr, cx, cy, r, r); }, tangerine, line::large);
+    shape(
+        c.cr, [=](cairo_t* cr) { ellipsePath(cr, cx, cy, r * 0.78, r * 0.78); }, cream, line::small,
+        false);
     // Six coloured steps around the face; those already passed are lit.
     const Rgb cols[] = {cherry, sun, leaf, sky, grape, bubblegum};
     for (int i = 0; i < 6; ++i) {
         const double a = -kPi / 2 + 2 * kPi * i / 6;
         const double x = cx + std::cos(a) * r * 0.58, y = cy + std::sin(a) * r * 0.58;
-        shape(c.cr, [=](cairo_t* cr) { ellipsePath(cr, x, y, r * 0.12, r * 0.12); }, i < frame ? cols[i] : lighter(ink, 0.8),
-              line::detail, false);
+        shape(
+            c.cr, [=](cairo_t* cr) { ellipsePath(cr, x, y, r * 0.12, r * 0.12); },
+            i < frame ? cols[i] : lighter(ink, 0.8), line::detail, false);
     }
     const double a = -kPi / 2 + 2 * kPi * (frame - 1) / 6;
     inkLine(c.cr, cx, cy, cx + std::cos(a) * r * 0.45, cy + std::sin(a) * r * 0.45, 8, ink, 0);
-    shape(c.cr, [=](cairo_t* cr) { ellipsePath(cr, cx, cy, 8, 8); }, sun, line::detail, false);
+    shape(
+        c.cr, [=](cairo_t* cr) { ellipsePath(cr, cx, cy, 8, 8); }, sun, line::detail, false);
 }
 
 void loadingCaption(Canvas& c) {
@@ -74,14 +88,18 @@ void loadingCaption(Canvas& c) {
 }
 
 void loadingDot(Canvas& c) {
-    shape(c.cr, [&](cairo_t* cr) { ellipsePath(cr, c.w / 2, c.h / 2, c.w / 2 - 1, c.h / 2 - 1); }, sun, 1.5, false);
+    shape(
+        c.cr, [&](cairo_t* cr) { ellipsePath(cr, c.w / 2, c.h / 2, c.w / 2 - 1, c.h / 2 - 1); },
+        sun, 1.5, false);
 }
 
 void startIcon(Canvas& c) {
     const double cx = c.w / 2, cy = c.h / 2;
     dropShadow(c.cr, cx, c.h - 16, c.w * 0.38, 12);
     star(c.cr, cx, cy - 6, c.w * 0.47, sun, line::large);
-    shape(c.cr, [=](cairo_t* cr) { ellipsePath(cr, cx, cy - 2, c.w * 0.3, c.w * 0.3); }, lighter(sky, 0.3), line::large);
+    shape(
+        c.cr, [=](cairo_t* cr) { ellipsePath(cr, cx, cy - 2, c.w * 0.3, c.w * 0.3); },
+        lighter(sky, 0.3), line::large);
     GuitarPose g;
     g.type = 1;
     g.length = c.w * 0.62;
@@ -127,16 +145,20 @@ void stageFloor(Canvas& c, double top, Rgb wood) {
 void curtains(Canvas& c, double width) {
     for (int side = 0; side < 2; ++side) {
         const double x0 = side ? c.w - width : 0;
-        shape(c.cr, [&](cairo_t* cr) {
-            const double in = side ? x0 : x0 + width;
-            const double out = side ? c.w + 4 : -4;
-            cairo_move_to(cr, out, -4);
-            cairo_line_to(cr, in, -4);
-            cairo_curve_to(cr, in - (side ? -1 : 1) * width * 0.2, c.h * 0.4, in + (side ? 1 : -1) * width * 0.3,
-                           c.h * 0.7, in - (side ? -1 : 1) * width * 0.1, c.h * 0.8);
-            cairo_line_to(cr, out, c.h * 0.85);
-            cairo_close_path(cr);
-        }, cherry, line::large);
+        shape(
+            c.cr,
+            [&](cairo_t* cr) {
+                const double in = side ? x0 : x0 + width;
+                const double out = side ? c.w + 4 : -4;
+                cairo_move_to(cr, out, -4);
+                cairo_line_to(cr, in, -4);
+                cairo_curve_to(cr, in - (side ? -1 : 1) * width * 0.2, c.h * 0.4,
+                               in + (side ? 1 : -1) * width * 0.3, c.h * 0.7,
+                               in - (side ? -1 : 1) * width * 0.1, c.h * 0.8);
+                cairo_line_to(cr, out, c.h * 0.85);
+                cairo_close_path(cr);
+            },
+            cherry, line::large);
         for (int k = 1; k < 4; ++k) {
             const double x = x0 + width * k / 4.0;
             cairo_move_to(c.cr, x, 0);
@@ -147,22 +169,26 @@ void curtains(Canvas& c, double width) {
         }
     }
     // Valance across the top.
-    shape(c.cr, [&](cairo_t* cr) {
-        cairo_move_to(cr, -4, -4);
-        cairo_line_to(cr, c.w + 4, -4);
-        cairo_line_to(cr, c.w + 4, 50);
-        for (int i = 12; i >= 0; --i) {
-            const double x = c.w * i / 12.0;
-            cairo_curve_to(cr, x + c.w / 24.0, 80, x + c.w / 24.0, 80, x, 50);
-        }
-        cairo_close_path(cr);
-    }, darker(cherry, 0.2), line::large);
+    shape(
+        c.cr,
+        [&](cairo_t* cr) {
+            cairo_move_to(cr, -4, -4);
+            cairo_line_to(cr, c.w + 4, -4);
+            cairo_line_to(cr, c.w + 4, 50);
+            for (int i = 12; i >= 0; --i) {
+                const double x = c.w * i / 12.0;
+                cairo_curve_to(cr, x + c.w / 24.0, 80, x + c.w / 24.0, 80, x, 50);
+            }
+            cairo_close_path(cr);
+        },
+        darker(cherry, 0.2), line::large);
 }
 
 void mainBg(Canvas& c) {
     gradientFill(c.cr, c.w, c.h, hex(0x5E35B1), hex(0x9575CD));
     // Soft glow in the middle so the title and the character stand out.
-    cairo_pattern_t* g = cairo_pattern_create_radial(c.w / 2, c.h * 0.45, 50, c.w / 2, c.h * 0.45, c.w * 0.6);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(c.w / 2, c.h * 0.45, 50, c.w / 2, c.h * 0.45, c.w * 0.6);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.9, 0.6, 0.55);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.6, 0);
     cairo_set_source(c.cr, g);
@@ -189,19 +215,24 @@ void stageLight(Canvas& c) {
     cairo_pattern_destroy(g);
     // The lamp itself at the top.
     roundedBox(c.cr, c.w * 0.36, 2, c.w * 0.28, 34, ink, line::small, 10, true);
-    shape(c.cr, [&](cairo_t* cr) { ellipsePath(cr, c.w / 2, 36, c.w * 0.12, 8); }, lighter(col, 0.5), line::detail, false);
+    shape(
+        c.cr, [&](cairo_t* cr) { ellipsePath(cr, c.w / 2, 36, c.w * 0.12, 8); }, lighter(col, 0.5),
+        line::detail, false);
 }
 
 void roundButtonDrawing(Canvas& c) {
     const Rgb col = c.colour("colour", leaf);
     const std::string icon = c.text("icon", "play");
     roundButton(c.cr, c.w, c.h, col, icon, c.text("label"));
-    if (icon != "play" && icon != "house" && icon != "back" && icon != "more" && icon != "tick" && icon != "cross" &&
-        icon != "cart" && icon != "plus" && icon != "next" && icon != "prev" && icon != "up")
+    if (icon != "play" && icon != "house" && icon != "back" && icon != "more" && icon != "tick" &&
+        icon != "cross" && icon != "cart" && icon != "plus" && icon != "next" && icon != "prev" &&
+        icon != "up")
         c.error = "unknown icon '" + icon + "'";
 }
 
-void pillButtonDrawing(Canvas& c) { roundButtonDrawing(c); }
+void pillButtonDrawing(Canvas& c) {
+    roundButtonDrawing(c);
+}
 
 void character(Canvas& c) {
     const int frame = c.arg("frame", 1);
@@ -216,19 +247,27 @@ void character(Canvas& c) {
     // Body (shirt).
     roundedBox(cr, cx - 80, 200, 160, 170, sun, line::large, 50);
     // Head.
-    shape(cr, [=](cairo_t* k) { ellipsePath(k, cx, 130, 78, 74); }, hex(0xFFCC99), line::large);
+    shape(
+        cr, [=](cairo_t* k) { ellipsePath(k, cx, 130, 78, 74); }, hex(0xFFCC99), line::large);
     // Hair.
-    shape(cr, [=](cairo_t* k) {
-        cairo_arc(k, cx, 122, 80, kPi * 1.05, kPi * 1.95);
-        cairo_curve_to(k, cx + 60, 100, cx + 20, 80, cx - 10, 95);
-        cairo_curve_to(k, cx - 40, 85, cx - 70, 100, cx - 78, 110);
-        cairo_close_path(k);
-    }, darkWood, line::large, false);
+    shape(
+        cr,
+        [=](cairo_t* k) {
+            cairo_arc(k, cx, 122, 80, kPi * 1.05, kPi * 1.95);
+            cairo_curve_to(k, cx + 60, 100, cx + 20, 80, cx - 10, 95);
+            cairo_curve_to(k, cx - 40, 85, cx - 70, 100, cx - 78, 110);
+            cairo_close_path(k);
+        },
+        darkWood, line::large, false);
     // Face.
     for (double s : {-1.0, 1.0}) {
-        shape(cr, [=](cairo_t* k) { ellipsePath(k, cx + s * 26, 130, 9, 12); }, ink, 0, false);
-        shape(cr, [=](cairo_t* k) { ellipsePath(k, cx + s * 24, 126, 3, 4); }, white, 0, false);
-        shape(cr, [=](cairo_t* k) { ellipsePath(k, cx + s * 46, 156, 12, 7); }, bubblegum, 0, false, 0.6);
+        shape(
+            cr, [=](cairo_t* k) { ellipsePath(k, cx + s * 26, 130, 9, 12); }, ink, 0, false);
+        shape(
+            cr, [=](cairo_t* k) { ellipsePath(k, cx + s * 24, 126, 3, 4); }, white, 0, false);
+        shape(
+            cr, [=](cairo_t* k) { ellipsePath(k, cx + s * 46, 156, 12, 7); }, bubblegum, 0, false,
+            0.6);
     }
     cairo_arc(cr, cx, 150, 26, 0.15 * kPi, 0.85 * kPi);
     cairo_set_line_width(cr, 5);
@@ -244,12 +283,17 @@ void character(Canvas& c) {
     drawGuitar(cr, g);
     // Arms: one on the neck, the strumming one up or down.
     inkLine(cr, cx - 70, 240, cx - 120, 270, 26, sun, line::small);
-    shape(cr, [=](cairo_t* k) { ellipsePath(k, cx - 122, 272, 17, 17); }, hex(0xFFCC99), line::small);
+    shape(
+        cr, [=](cairo_t* k) { ellipsePath(k, cx - 122, 272, 17, 17); }, hex(0xFFCC99), line::small);
     const double hy = frame == 1 ? 280 : 340;
     inkLine(cr, cx + 70, 240, cx + 40, hy, 26, sun, line::small);
-    shape(cr, [=](cairo_t* k) { ellipsePath(k, cx + 38, hy + 4, 18, 18); }, hex(0xFFCC99), line::small);
-    if (frame == 2) noteGlyph(cr, cx + 120, 300, 50, cherry, line::detail);
-    else noteGlyph(cr, cx + 130, 250, 44, leaf, line::detail);
+    shape(
+        cr, [=](cairo_t* k) { ellipsePath(k, cx + 38, hy + 4, 18, 18); }, hex(0xFFCC99),
+        line::small);
+    if (frame == 2)
+        noteGlyph(cr, cx + 120, 300, 50, cherry, line::detail);
+    else
+        noteGlyph(cr, cx + 130, 250, 44, leaf, line::detail);
 }
 
 void speaker(Canvas& c) {
@@ -258,9 +302,15 @@ void speaker(Canvas& c) {
     roundedBox(c.cr, m, m, c.w - 2 * m, c.h - 2 * m, hex(0x455A64), line::large);
     const double r = std::min(c.w, c.h) * (n == 1 ? 0.3 : 0.32);
     const double cy = n == 1 ? c.h / 2 : c.h * 0.58;
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, cy, r, r); }, ink, line::small, false);
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, cy, r * 0.55, r * 0.55); }, hex(0x78909C), line::small);
-    if (n == 2) shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h * 0.18, 10, 10); }, hex(0x78909C), line::detail);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, cy, r, r); }, ink, line::small, false);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, cy, r * 0.55, r * 0.55); }, hex(0x78909C),
+        line::small);
+    if (n == 2)
+        shape(
+            c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h * 0.18, 10, 10); }, hex(0x78909C),
+            line::detail);
 }
 
 void titleWord(Canvas& c) {
@@ -284,8 +334,8 @@ void titleWord(Canvas& c) {
 void flyingNote(Canvas& c) {
     // Every second note is a pair of beamed notes, which needs more room to the right.
     const bool twin = c.arg("n", 1) % 2 == 0;
-    noteGlyph(c.cr, c.w * (twin ? 0.22 : 0.36), c.h * 0.76, c.h * (twin ? 0.66 : 0.84), c.colour("colour", sun),
-              line::small, twin);
+    noteGlyph(c.cr, c.w * (twin ? 0.22 : 0.36), c.h * 0.76, c.h * (twin ? 0.66 : 0.84),
+              c.colour("colour", sun), line::small, twin);
 }
 
 void panorama(Canvas& c) {
@@ -299,12 +349,16 @@ void panorama(Canvas& c) {
                      : 470 + 40 * std::sin(x / 260 + 2) + 18 * std::sin(x / 111);
     };
     for (int layer = 0; layer < 2; ++layer) {
-        shape(c.cr, [&](cairo_t* k) {
-            cairo_move_to(k, -4, c.h + 4);
-            for (double x = -4; x <= c.w + 4; x += 8) cairo_line_to(k, x, hill(left + x, layer));
-            cairo_line_to(k, c.w + 4, c.h + 4);
-            cairo_close_path(k);
-        }, layer ? leaf : lighter(leaf, 0.35), 0, false);
+        shape(
+            c.cr,
+            [&](cairo_t* k) {
+                cairo_move_to(k, -4, c.h + 4);
+                for (double x = -4; x <= c.w + 4; x += 8)
+                    cairo_line_to(k, x, hill(left + x, layer));
+                cairo_line_to(k, c.w + 4, c.h + 4);
+                cairo_close_path(k);
+            },
+            layer ? leaf : lighter(leaf, 0.35), 0, false);
     }
     // Clouds and flowers stand at fixed layer positions; each piece draws those it holds.
     const Rgb petals[] = {bubblegum, sun, cherry, grape};
@@ -316,9 +370,13 @@ void panorama(Canvas& c) {
         const Rgb pc = petals[i % 4];
         for (int p = 0; p < 5; ++p) {
             const double a = 2 * kPi * p / 5;
-            shape(c.cr, [=](cairo_t* k) { ellipsePath(k, x + std::cos(a) * 9, y + std::sin(a) * 9, 7, 7); }, pc, 1.5, false);
+            shape(
+                c.cr,
+                [=](cairo_t* k) { ellipsePath(k, x + std::cos(a) * 9, y + std::sin(a) * 9, 7, 7); },
+                pc, 1.5, false);
         }
-        shape(c.cr, [=](cairo_t* k) { ellipsePath(k, x, y, 5, 5); }, sun, 1.5, false);
+        shape(
+            c.cr, [=](cairo_t* k) { ellipsePath(k, x, y, 5, 5); }, sun, 1.5, false);
     }
     for (int i = 0; i < 12; ++i) {
         const double ax = -1250 + i * 300.0 + 60 * std::sin(i * 2.1);
@@ -326,8 +384,13 @@ void panorama(Canvas& c) {
         if (x < -150 || x > c.w + 150) continue;
         const double y = 70 + 60 * (0.5 + 0.5 * std::sin(i * 1.3)), s = 50 + 20 * std::sin(i * 0.7);
         for (int k = 0; k < 3; ++k)
-            shape(c.cr, [=](cairo_t* cr) { ellipsePath(cr, x + (k - 1) * s * 0.7, y - (k == 1 ? s * 0.25 : 0), s * 0.6, s * 0.45); },
-                  white, 0, false, 0.75);
+            shape(
+                c.cr,
+                [=](cairo_t* cr) {
+                    ellipsePath(cr, x + (k - 1) * s * 0.7, y - (k == 1 ? s * 0.25 : 0), s * 0.6,
+                                s * 0.45);
+                },
+                white, 0, false, 0.75);
     }
 }
 
@@ -338,7 +401,8 @@ void activityTile(Canvas& c) {
     const double m = 8;
     dropShadow(c.cr, c.w / 2, c.h - 14, c.w * 0.42, 14);
     roundedBox(c.cr, m, m, c.w - 2 * m, c.h - 2 * m - 10, col, line::large);
-    roundedBox(c.cr, m + 18, m + 18, c.w - 2 * m - 36, c.h - 2 * m - 46, lighter(col, 0.6), line::small, -1, false);
+    roundedBox(c.cr, m + 18, m + 18, c.w - 2 * m - 36, c.h - 2 * m - 46, lighter(col, 0.6),
+               line::small, -1, false);
     cairo_t* cr = c.cr;
     const double cx = c.w / 2, cy = c.h / 2 - 6;
     if (n == 1) {
@@ -374,13 +438,16 @@ void activityTile(Canvas& c) {
         // Screwdriver and plaster.
         inkLine(cr, cx - 60, cy + 110, cx + 20, cy + 40, 10, hex(0xB0BEC5), line::small);
         inkLine(cr, cx - 90, cy + 135, cx - 45, cy + 95, 24, cherry, line::small);
-        shape(cr, [=](cairo_t* k) {
-            cairo_save(k);
-            cairo_translate(k, cx + 60, cy - 80);
-            cairo_rotate(k, -0.5);
-            roundedBoxPath(k, -45, -16, 90, 32, 12);
-            cairo_restore(k);
-        }, hex(0xFFCC80), line::small);
+        shape(
+            cr,
+            [=](cairo_t* k) {
+                cairo_save(k);
+                cairo_translate(k, cx + 60, cy - 80);
+                cairo_rotate(k, -0.5);
+                roundedBoxPath(k, -45, -16, 90, 32, 12);
+                cairo_restore(k);
+            },
+            hex(0xFFCC80), line::small);
     } else {
         // Notes falling onto strings.
         for (int i = 0; i < 6; ++i) {
@@ -393,13 +460,16 @@ void activityTile(Canvas& c) {
         const Rgb bc[] = {cherry, sun, leaf, sky};
         for (int i = 0; i < 4; ++i) {
             const double x = cx - 110 + i * 72, y = 110 + (i % 2) * 80;
-            shape(cr, [=](cairo_t* k) { ellipsePath(k, x, y, 30, 30); }, bc[i], line::small);
+            shape(
+                cr, [=](cairo_t* k) { ellipsePath(k, x, y, 30, 30); }, bc[i], line::small);
             noteGlyph(cr, x - 4, y + 10, 34, white, line::detail);
         }
     }
 }
 
-void wordPlateDrawing(Canvas& c) { wordPlate(c.cr, c.w, c.h, c.colour("colour", sky), c.text("text")); }
+void wordPlateDrawing(Canvas& c) {
+    wordPlate(c.cr, c.w, c.h, c.colour("colour", sky), c.text("text"));
+}
 
 void roomBg(Canvas& c) {
     gradientFill(c.cr, c.w, c.h, hex(0xFFE0B2), cream);
@@ -415,8 +485,12 @@ void roomBg(Canvas& c) {
     inkLine(c.cr, 549, 91, 701, 91, 6, white, 0);
     stageFloor(c, c.h * 0.7, honey);
     // Rug in the middle of the floor.
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h * 0.85, c.w * 0.42, 60); }, bubblegum, line::large, false);
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h * 0.85, c.w * 0.34, 40); }, lighter(bubblegum, 0.4), 0, false);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h * 0.85, c.w * 0.42, 60); }, bubblegum,
+        line::large, false);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h * 0.85, c.w * 0.34, 40); },
+        lighter(bubblegum, 0.4), 0, false);
 }
 
 void guitarStands(Canvas& c) {
@@ -424,7 +498,9 @@ void guitarStands(Canvas& c) {
     const double xs[] = {211, 405, 624, 841};
     const double shelfY = c.h - 70;
     roundedBox(c.cr, 10, shelfY, c.w - 20, 40, darkWood, line::large, 14);
-    woodGrain(c.cr, [&](cairo_t* k) { roundedBoxPath(k, 10, shelfY, c.w - 20, 40, 14); }, darkWood, c.seed, 10);
+    woodGrain(
+        c.cr, [&](cairo_t* k) { roundedBoxPath(k, 10, shelfY, c.w - 20, 40, 14); }, darkWood,
+        c.seed, 10);
     for (double x : xs) {
         inkLine(c.cr, x - 40, shelfY, x, shelfY - 60, 10, honey, line::small);
         inkLine(c.cr, x + 40, shelfY, x, shelfY - 60, 10, honey, line::small);
@@ -461,8 +537,8 @@ void popupPanel(Canvas& c) {
     const double m = 10;
     dropShadow(c.cr, c.w / 2, c.h - 16, c.w * 0.45, 16);
     roundedBox(c.cr, m, m, c.w - 2 * m, c.h - 2 * m - 8, sky, line::large, 60);
-    roundedBox(c.cr, m + 22, m + 22, c.w - 2 * m - 44, c.h - 2 * m - 52, c.colour("colour", cream), line::small, 44,
-               false);
+    roundedBox(c.cr, m + 22, m + 22, c.w - 2 * m - 44, c.h - 2 * m - 52, c.colour("colour", cream),
+               line::small, 44, false);
 }
 
 void modeIcon(Canvas& c) {
@@ -486,20 +562,24 @@ void modeIcon(Canvas& c) {
             setColour(cr, white, 0.85);
             cairo_stroke(cr);
         }
-        shape(cr, [=](cairo_t* k) {
-            cairo_move_to(k, px - 34, py - 30);
-            cairo_curve_to(k, px - 30, py - 52, px + 30, py - 52, px + 34, py - 30);
-            cairo_curve_to(k, px + 34, py, px + 10, py + 40, px, py + 46);
-            cairo_curve_to(k, px - 10, py + 40, px - 34, py, px - 34, py - 30);
-            cairo_close_path(k);
-        }, sun, line::small);
+        shape(
+            cr,
+            [=](cairo_t* k) {
+                cairo_move_to(k, px - 34, py - 30);
+                cairo_curve_to(k, px - 30, py - 52, px + 30, py - 52, px + 34, py - 30);
+                cairo_curve_to(k, px + 34, py, px + 10, py + 40, px, py + 46);
+                cairo_curve_to(k, px - 10, py + 40, px - 34, py, px - 34, py - 30);
+                cairo_close_path(k);
+            },
+            sun, line::small);
         star(cr, c.w * 0.25, 60, 20, sun, line::detail);
     } else {
         const double xs[] = {50, 92, 134};
         const double ys[] = {134, 106, 78};
         for (int i = 0; i < 3; ++i)
-            shape(cr, [=](cairo_t* k) { ellipsePath(k, xs[i], ys[i], 16, 12); }, i == 2 ? sun : lighter(sun, 0.6),
-                  line::small, false);
+            shape(
+                cr, [=](cairo_t* k) { ellipsePath(k, xs[i], ys[i], 16, 12); },
+                i == 2 ? sun : lighter(sun, 0.6), line::small, false);
         noteGlyph(cr, 160, 160, 40, white, line::detail);
     }
 }
@@ -508,7 +588,9 @@ void exitBg(Canvas& c) {
     gradientFill(c.cr, c.w, c.h, lighter(grape, 0.35), lighter(grape, 0.7));
     clouds(c.cr, c.w, c.h, c.seed, 4);
     // A sleepy guitar on a pillow at the left, away from the buttons on the right.
-    shape(c.cr, [](cairo_t* k) { ellipsePath(k, 380, 560, 260, 70); }, lighter(bubblegum, 0.3), line::large);
+    shape(
+        c.cr, [](cairo_t* k) { ellipsePath(k, 380, 560, 260, 70); }, lighter(bubblegum, 0.3),
+        line::large);
     GuitarPose g;
     g.type = 1;
     g.length = 520;
@@ -524,7 +606,8 @@ void exitBg(Canvas& c) {
     text(c.cr, "Z", 680, 230, z);
     // A crescent moon: a disc with a second disc cut out of it.
     cairo_push_group(c.cr);
-    shape(c.cr, [](cairo_t* k) { ellipsePath(k, 140, 130, 70, 70); }, sun, line::large, false);
+    shape(
+        c.cr, [](cairo_t* k) { ellipsePath(k, 140, 130, 70, 70); }, sun, line::large, false);
     cairo_set_operator(c.cr, CAIRO_OPERATOR_CLEAR);
     ellipsePath(c.cr, 178, 108, 62, 62);
     cairo_fill(c.cr);
@@ -565,18 +648,21 @@ void handHint(Canvas& c) {
     cairo_t* cr = c.cr;
     const Rgb skin = hex(0xFFCC99);
     dropShadow(cr, cx + 40, cy + 70, 40, 10, 0.2);
-    shape(cr, [=](cairo_t* k) {
-        cairo_move_to(k, cx - 8, cy + 6);
-        cairo_curve_to(k, cx - 10, cy - 6, cx + 10, cy - 6, cx + 10, cy + 6);
-        cairo_line_to(k, cx + 12, cy + 38);
-        cairo_curve_to(k, cx + 30, cy + 30, cx + 44, cy + 34, cx + 46, cy + 44);
-        cairo_curve_to(k, cx + 60, cy + 38, cx + 70, cy + 44, cx + 70, cy + 54);
-        cairo_curve_to(k, cx + 74, cy + 75, cx + 60, cy + 78, cx + 40, cy + 78);
-        cairo_line_to(k, cx + 6, cy + 76);
-        cairo_curve_to(k, cx - 10, cy + 70, cx - 22, cy + 50, cx - 26, cy + 40);
-        cairo_curve_to(k, cx - 28, cy + 32, cx - 18, cy + 28, cx - 8, cy + 38);
-        cairo_close_path(k);
-    }, skin, line::small);
+    shape(
+        cr,
+        [=](cairo_t* k) {
+            cairo_move_to(k, cx - 8, cy + 6);
+            cairo_curve_to(k, cx - 10, cy - 6, cx + 10, cy - 6, cx + 10, cy + 6);
+            cairo_line_to(k, cx + 12, cy + 38);
+            cairo_curve_to(k, cx + 30, cy + 30, cx + 44, cy + 34, cx + 46, cy + 44);
+            cairo_curve_to(k, cx + 60, cy + 38, cx + 70, cy + 44, cx + 70, cy + 54);
+            cairo_curve_to(k, cx + 74, cy + 75, cx + 60, cy + 78, cx + 40, cy + 78);
+            cairo_line_to(k, cx + 6, cy + 76);
+            cairo_curve_to(k, cx - 10, cy + 70, cx - 22, cy + 50, cx - 26, cy + 40);
+            cairo_curve_to(k, cx - 28, cy + 32, cx - 18, cy + 28, cx - 8, cy + 38);
+            cairo_close_path(k);
+        },
+        skin, line::small);
     // Cuff.
     roundedBox(cr, cx + 2, cy + 74, 64, 22, sky, line::small, 8, false);
     // A small "touch" ripple around the fingertip.

@@ -32,16 +32,20 @@ void shopBg(Canvas& c) {
     // Low stage under the seven big items (their feet are near design y 160).
     roundedBox(c.cr, X(-420), c.h - 165, X(1160) - X(-420), 40, darkWood, line::large, 12);
     // Shelves and a counter for the small things.
-    for (double y : {445.0, 275.0}) roundedBox(c.cr, X(1220), c.h - y, 220, 18, darkWood, line::small, 6);
+    for (double y : {445.0, 275.0})
+        roundedBox(c.cr, X(1220), c.h - y, 220, 18, darkWood, line::small, 6);
     roundedBox(c.cr, X(1170), c.h - 90, 300, 90, leaf, line::large, 14);
     // Hanging lamps along the top edge.
     for (double x = 120; x < c.w; x += 340) {
         inkLine(c.cr, x, 0, x, 50, 3, ink, 0);
-        shape(c.cr, [=](cairo_t* k) {
-            cairo_move_to(k, x - 40, 90);
-            cairo_curve_to(k, x - 40, 40, x + 40, 40, x + 40, 90);
-            cairo_close_path(k);
-        }, sun, line::small);
+        shape(
+            c.cr,
+            [=](cairo_t* k) {
+                cairo_move_to(k, x - 40, 90);
+                cairo_curve_to(k, x - 40, 40, x + 40, 40, x + 40, 90);
+                cairo_close_path(k);
+            },
+            sun, line::small);
     }
 }
 
@@ -53,37 +57,69 @@ void shopItemArt(cairo_t* cr, int n, double w, double h) {
     g.y = 6;
     g.angle = 90;
     switch (n) {
-        case 1: g.type = 1; drawGuitar(cr, g); break;
-        case 2: g.type = 2; drawGuitar(cr, g); break;
-        case 3: g.type = 3; g.length = h * 0.7; g.y = h * 0.28; drawGuitar(cr, g); break;
-        case 4: g.type = 4; drawGuitar(cr, g); break;
+        case 1:
+            g.type = 1;
+            drawGuitar(cr, g);
+            break;
+        case 2:
+            g.type = 2;
+            drawGuitar(cr, g);
+            break;
+        case 3:
+            g.type = 3;
+            g.length = h * 0.7;
+            g.y = h * 0.28;
+            drawGuitar(cr, g);
+            break;
+        case 4:
+            g.type = 4;
+            drawGuitar(cr, g);
+            break;
         case 5: {  // amplifier
             roundedBox(cr, w * 0.06, h * 0.3, w * 0.88, h * 0.66, hex(0x455A64), line::large, 16);
             roundedBox(cr, w * 0.14, h * 0.36, w * 0.72, h * 0.1, sun, line::small, 6, false);
             for (int i = 0; i < 3; ++i)
-                shape(cr, [=](cairo_t* k) { ellipsePath(k, w * (0.3 + 0.2 * i), h * 0.41, 5, 5); }, ink, 0, false);
-            shape(cr, [=](cairo_t* k) { ellipsePath(k, cx, h * 0.7, w * 0.32, w * 0.32); }, ink, line::small, false);
-            shape(cr, [=](cairo_t* k) { ellipsePath(k, cx, h * 0.7, w * 0.14, w * 0.14); }, hex(0x78909C), line::small);
+                shape(
+                    cr, [=](cairo_t* k) { ellipsePath(k, w * (0.3 + 0.2 * i), h * 0.41, 5, 5); },
+                    ink, 0, false);
+            shape(
+                cr, [=](cairo_t* k) { ellipsePath(k, cx, h * 0.7, w * 0.32, w * 0.32); }, ink,
+                line::small, false);
+            shape(
+                cr, [=](cairo_t* k) { ellipsePath(k, cx, h * 0.7, w * 0.14, w * 0.14); },
+                hex(0x78909C), line::small);
             break;
         }
         case 6: {  // guitar case
-            std::vector<Pt> pts = {{cx, h * 0.04}, {cx + w * 0.2, h * 0.1}, {cx + w * 0.18, h * 0.42},
-                                   {cx + w * 0.42, h * 0.62}, {cx + w * 0.4, h * 0.92}, {cx, h * 0.97},
-                                   {cx - w * 0.4, h * 0.92}, {cx - w * 0.42, h * 0.62}, {cx - w * 0.18, h * 0.42},
+            std::vector<Pt> pts = {{cx, h * 0.04},
+                                   {cx + w * 0.2, h * 0.1},
+                                   {cx + w * 0.18, h * 0.42},
+                                   {cx + w * 0.42, h * 0.62},
+                                   {cx + w * 0.4, h * 0.92},
+                                   {cx, h * 0.97},
+                                   {cx - w * 0.4, h * 0.92},
+                                   {cx - w * 0.42, h * 0.62},
+                                   {cx - w * 0.18, h * 0.42},
                                    {cx - w * 0.2, h * 0.1}};
-            shape(cr, [&](cairo_t* k) { smoothPath(k, pts); }, leaf, line::large);
+            shape(
+                cr, [&](cairo_t* k) { smoothPath(k, pts); }, leaf, line::large);
             roundedBox(cr, cx - 20, h * 0.55, 40, 14, sun, line::detail, 5, false);
             break;
         }
         case 7: {  // drum
             const double top = h * 0.45;
-            shape(cr, [=](cairo_t* k) {
-                cairo_rectangle(k, w * 0.08, top, w * 0.84, h * 0.4);
-            }, cherry, line::large);
-            shape(cr, [=](cairo_t* k) { ellipsePath(k, cx, top + h * 0.4, w * 0.42, h * 0.06); }, cherry, line::large, false);
-            shape(cr, [=](cairo_t* k) { ellipsePath(k, cx, top, w * 0.42, h * 0.06); }, cream, line::large, false);
+            shape(
+                cr, [=](cairo_t* k) { cairo_rectangle(k, w * 0.08, top, w * 0.84, h * 0.4); },
+                cherry, line::large);
+            shape(
+                cr, [=](cairo_t* k) { ellipsePath(k, cx, top + h * 0.4, w * 0.42, h * 0.06); },
+                cherry, line::large, false);
+            shape(
+                cr, [=](cairo_t* k) { ellipsePath(k, cx, top, w * 0.42, h * 0.06); }, cream,
+                line::large, false);
             for (int i = 0; i < 4; ++i)
-                inkLine(cr, w * (0.16 + 0.22 * i), top + 8, w * (0.16 + 0.22 * i) + 12, top + h * 0.36, 3, sun, 1);
+                inkLine(cr, w * (0.16 + 0.22 * i), top + 8, w * (0.16 + 0.22 * i) + 12,
+                        top + h * 0.36, 3, sun, 1);
             inkLine(cr, w * 0.3, h * 0.12, w * 0.5, top - 6, 6, honey, 1.5);
             inkLine(cr, w * 0.75, h * 0.15, w * 0.55, top - 6, 6, honey, 1.5);
             break;
@@ -92,35 +128,47 @@ void shopItemArt(cairo_t* cr, int n, double w, double h) {
             const Rgb cols[] = {cherry, sky, sun};
             for (int i = 0; i < 3; ++i) {
                 const double x = w * (0.3 + 0.2 * i), y = h * (0.42 + 0.12 * (i % 2));
-                shape(cr, [=](cairo_t* k) {
-                    cairo_move_to(k, x - w * 0.16, y - h * 0.14);
-                    cairo_curve_to(k, x - w * 0.12, y - h * 0.22, x + w * 0.12, y - h * 0.22, x + w * 0.16, y - h * 0.14);
-                    cairo_curve_to(k, x + w * 0.16, y, x + w * 0.04, y + h * 0.2, x, y + h * 0.22);
-                    cairo_curve_to(k, x - w * 0.04, y + h * 0.2, x - w * 0.16, y, x - w * 0.16, y - h * 0.14);
-                    cairo_close_path(k);
-                }, cols[i], line::small);
+                shape(
+                    cr,
+                    [=](cairo_t* k) {
+                        cairo_move_to(k, x - w * 0.16, y - h * 0.14);
+                        cairo_curve_to(k, x - w * 0.12, y - h * 0.22, x + w * 0.12, y - h * 0.22,
+                                       x + w * 0.16, y - h * 0.14);
+                        cairo_curve_to(k, x + w * 0.16, y, x + w * 0.04, y + h * 0.2, x,
+                                       y + h * 0.22);
+                        cairo_curve_to(k, x - w * 0.04, y + h * 0.2, x - w * 0.16, y, x - w * 0.16,
+                                       y - h * 0.14);
+                        cairo_close_path(k);
+                    },
+                    cols[i], line::small);
             }
             break;
         }
         case 9: {  // capo
             roundedBox(cr, w * 0.12, h * 0.36, w * 0.76, h * 0.2, grape, line::small, 10);
-            shape(cr, [=](cairo_t* k) {
-                cairo_move_to(k, w * 0.2, h * 0.56);
-                cairo_curve_to(k, w * 0.2, h * 0.9, w * 0.8, h * 0.9, w * 0.8, h * 0.56);
-                cairo_line_to(k, w * 0.68, h * 0.56);
-                cairo_curve_to(k, w * 0.68, h * 0.76, w * 0.32, h * 0.76, w * 0.32, h * 0.56);
-                cairo_close_path(k);
-            }, kSteel, line::small);
+            shape(
+                cr,
+                [=](cairo_t* k) {
+                    cairo_move_to(k, w * 0.2, h * 0.56);
+                    cairo_curve_to(k, w * 0.2, h * 0.9, w * 0.8, h * 0.9, w * 0.8, h * 0.56);
+                    cairo_line_to(k, w * 0.68, h * 0.56);
+                    cairo_curve_to(k, w * 0.68, h * 0.76, w * 0.32, h * 0.76, w * 0.32, h * 0.56);
+                    cairo_close_path(k);
+                },
+                kSteel, line::small);
             break;
         }
         case 10: {  // strap
-            shape(cr, [=](cairo_t* k) {
-                cairo_move_to(k, w * 0.2, h * 0.15);
-                cairo_curve_to(k, w * 0.1, h * 0.6, w * 0.5, h * 0.95, w * 0.85, h * 0.75);
-                cairo_line_to(k, w * 0.78, h * 0.62);
-                cairo_curve_to(k, w * 0.5, h * 0.78, w * 0.26, h * 0.5, w * 0.36, h * 0.15);
-                cairo_close_path(k);
-            }, tangerine, line::small);
+            shape(
+                cr,
+                [=](cairo_t* k) {
+                    cairo_move_to(k, w * 0.2, h * 0.15);
+                    cairo_curve_to(k, w * 0.1, h * 0.6, w * 0.5, h * 0.95, w * 0.85, h * 0.75);
+                    cairo_line_to(k, w * 0.78, h * 0.62);
+                    cairo_curve_to(k, w * 0.5, h * 0.78, w * 0.26, h * 0.5, w * 0.36, h * 0.15);
+                    cairo_close_path(k);
+                },
+                tangerine, line::small);
             for (int i = 0; i < 4; ++i)
                 star(cr, w * (0.28 + i * 0.14), h * (0.45 + i * 0.08), 5, sun, 1);
             break;
@@ -129,7 +177,8 @@ void shopItemArt(cairo_t* cr, int n, double w, double h) {
             roundedBox(cr, w * 0.18, h * 0.12, w * 0.64, h * 0.78, leaf, line::small, 14);
             roundedBox(cr, w * 0.28, h * 0.22, w * 0.44, h * 0.3, cream, line::detail, 6, false);
             inkLine(cr, cx, h * 0.48, cx + 8, h * 0.28, 3, cherry, 0);
-            shape(cr, [=](cairo_t* k) { ellipsePath(k, cx, h * 0.7, 10, 10); }, sun, line::detail);
+            shape(
+                cr, [=](cairo_t* k) { ellipsePath(k, cx, h * 0.7, 10, 10); }, sun, line::detail);
             break;
         }
     }
@@ -179,7 +228,8 @@ void priceTag(Canvas& c) {
         cairo_translate(c.cr, -c.w / 2, -c.h / 2);
     }
     shape(c.cr, tag, kind == 1 ? tangerine : cherry, line::small);
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, 26, c.h / 2, 6, 6); }, cream, line::detail, false);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, 26, c.h / 2, 6, 6); }, cream, line::detail, false);
     TextStyle t;
     t.size = 24;
     t.outline = 2.5;
@@ -246,18 +296,28 @@ void cardArt(cairo_t* cr, double x, double y, double w, double h) {
     roundedBox(cr, x, y, w, h, sky, line::small, h * 0.14);
     roundedBox(cr, x + w * 0.1, y + h * 0.3, w * 0.2, h * 0.24, sun, line::detail, 5, false);
     inkLine(cr, x + w * 0.1, y + h * 0.75, x + w * 0.6, y + h * 0.75, h * 0.06, white, 0);
-    shape(cr, [=](cairo_t* k) { ellipsePath(k, x + w * 0.78, y + h * 0.72, h * 0.12, h * 0.12); }, cherry, line::detail,
-          false);
-    shape(cr, [=](cairo_t* k) { ellipsePath(k, x + w * 0.86, y + h * 0.72, h * 0.12, h * 0.12); }, sun, line::detail, false);
+    shape(
+        cr, [=](cairo_t* k) { ellipsePath(k, x + w * 0.78, y + h * 0.72, h * 0.12, h * 0.12); },
+        cherry, line::detail, false);
+    shape(
+        cr, [=](cairo_t* k) { ellipsePath(k, x + w * 0.86, y + h * 0.72, h * 0.12, h * 0.12); },
+        sun, line::detail, false);
 }
 
 void banknoteArt(cairo_t* cr, double x, double y, double w, double h, int value) {
-    const Rgb col = value >= 100 ? grape : value >= 50 ? sky : value >= 20 ? tangerine : value >= 10 ? cherry
-                    : value >= 5 ? leaf : honey;
+    const Rgb col = value >= 100  ? grape
+                    : value >= 50 ? sky
+                    : value >= 20 ? tangerine
+                    : value >= 10 ? cherry
+                    : value >= 5  ? leaf
+                                  : honey;
     roundedBox(cr, x, y, w, h, lighter(col, 0.25), line::small, h * 0.16);
-    roundedBox(cr, x + w * 0.07, y + h * 0.14, w * 0.86, h * 0.72, lighter(col, 0.7), line::detail, h * 0.12, false);
+    roundedBox(cr, x + w * 0.07, y + h * 0.14, w * 0.86, h * 0.72, lighter(col, 0.7), line::detail,
+               h * 0.12, false);
     for (double cx : {x + w * 0.17, x + w * 0.83})
-        shape(cr, [=](cairo_t* k) { ellipsePath(k, cx, y + h / 2, h * 0.16, h * 0.16); }, col, line::detail, false);
+        shape(
+            cr, [=](cairo_t* k) { ellipsePath(k, cx, y + h / 2, h * 0.16, h * 0.16); }, col,
+            line::detail, false);
     TextStyle t;
     t.size = h * 0.5;
     t.fill = white;
@@ -295,12 +355,14 @@ void cashBg(Canvas& c) {
     roundedBox(c.cr, 36, 768 - 482, 344, 414, hex(0xA1887F), line::small, 30, false);
     // Counter on the right with a place for each note, drawn at 1.25 of the note size.
     roundedBox(c.cr, 440, 768 - 500, 570, 470, honey, line::large, 30);
-    woodGrain(c.cr, [](cairo_t* k) { roundedBoxPath(k, 440, 268, 570, 470, 30); }, honey, c.seed, 16);
+    woodGrain(
+        c.cr, [](cairo_t* k) { roundedBoxPath(k, 440, 268, 570, 470, 30); }, honey, c.seed, 16);
     struct Place {
         double x, y;
         int value;
     };
-    const Place places[] = {{601, 102, 1}, {818, 103, 5}, {592, 423, 10}, {842, 420, 20}, {597, 264, 50}, {848, 265, 100}};
+    const Place places[] = {{601, 102, 1},  {818, 103, 5},  {592, 423, 10},
+                            {842, 420, 20}, {597, 264, 50}, {848, 265, 100}};
     const double dash[] = {12, 8};
     for (const Place& p : places) {
         const double x = p.x - 90, y = 768 - p.y - 52;
@@ -324,7 +386,8 @@ void cashBg(Canvas& c) {
 
 void donePanel(Canvas& c) {
     panel(c.cr, c.w, c.h, leaf);
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, 150, 80, 80); }, leaf, line::large);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, 150, 80, 80); }, leaf, line::large);
     drawIcon(c.cr, "tick", c.w / 2, 150, 100);
     TextStyle t;
     t.size = 54;
@@ -339,7 +402,8 @@ void cardBg(Canvas& c) {
     roundedBox(c.cr, -10, c.h - 200, c.w + 20, 220, honey, line::large, 0, false);
     roundedBox(c.cr, 580, c.h - 100, 440, 90, hex(0x37474F), line::large, 24);
     Dice d(c.seed);
-    for (int i = 0; i < 6; ++i) star(c.cr, d.range(660, 1000), d.range(40, 300), d.range(10, 18), white, line::detail);
+    for (int i = 0; i < 6; ++i)
+        star(c.cr, d.range(660, 1000), d.range(40, 300), d.range(10, 18), white, line::detail);
 }
 
 void cardMachine(Canvas& c) {
@@ -363,9 +427,9 @@ void cardMachine(Canvas& c) {
         const char* label;
         Rgb colour;
     };
-    const Key keys[] = {{317, 359, "1", cream}, {417, 357, "2", cream}, {520, 358, "3", cream},
-                        {318, 296, "4", cream}, {417, 292, "5", cream}, {519, 298, "6", cream},
-                        {315, 238, "7", cream}, {419, 241, "8", cream}, {518, 242, "9", cream},
+    const Key keys[] = {{317, 359, "1", cream}, {417, 357, "2", cream},  {520, 358, "3", cream},
+                        {318, 296, "4", cream}, {417, 292, "5", cream},  {519, 298, "6", cream},
+                        {315, 238, "7", cream}, {419, 241, "8", cream},  {518, 242, "9", cream},
                         {417, 164, "0", cream}, {417, 104, "C", cherry}, {521, 97, "OK", leaf}};
     for (const Key& k : keys) {
         const double x = k.x - 233, y = 643 - k.y;
@@ -384,23 +448,30 @@ void bankCard(Canvas& c) {
 }
 
 void receipt(Canvas& c) {
-    shape(c.cr, [&](cairo_t* k) {
-        cairo_move_to(k, 6, 4);
-        cairo_line_to(k, c.w - 6, 4);
-        for (double x = c.w - 6; x > 6; x -= 20) {
-            cairo_line_to(k, x, c.h - 14);
-            cairo_line_to(k, x - 10, c.h - 4);
-        }
-        cairo_line_to(k, 6, c.h - 14);
-        cairo_close_path(k);
-    }, white, line::small, false);
+    shape(
+        c.cr,
+        [&](cairo_t* k) {
+            cairo_move_to(k, 6, 4);
+            cairo_line_to(k, c.w - 6, 4);
+            for (double x = c.w - 6; x > 6; x -= 20) {
+                cairo_line_to(k, x, c.h - 14);
+                cairo_line_to(k, x - 10, c.h - 4);
+            }
+            cairo_line_to(k, 6, c.h - 14);
+            cairo_close_path(k);
+        },
+        white, line::small, false);
     TextStyle t;
     t.size = 36;
     t.fill = leaf;
     t.outline = 3;
     text(c.cr, "Paid", c.w / 2, 50, t);
-    for (int i = 0; i < 5; ++i) inkLine(c.cr, 26, 96 + i * 22, c.w - 26 - (i % 2) * 40, 96 + i * 22, 4, lighter(ink, 0.7), 0);
-    shape(c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h - 56, 26, 26); }, leaf, line::small, false);
+    for (int i = 0; i < 5; ++i)
+        inkLine(c.cr, 26, 96 + i * 22, c.w - 26 - (i % 2) * 40, 96 + i * 22, 4, lighter(ink, 0.7),
+                0);
+    shape(
+        c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h - 56, 26, 26); }, leaf, line::small,
+        false);
     drawIcon(c.cr, "tick", c.w / 2, c.h - 56, 34);
 }
 

@@ -37,13 +37,15 @@ std::uint64_t hashName(const std::string& s) {
 
 }  // namespace
 
-bool drawPicture(const Row& row, const std::string& dataDir, const std::string& outPath, std::string& error) {
+bool drawPicture(const Row& row, const std::string& dataDir, const std::string& outPath,
+                 std::string& error) {
     auto it = drawings().find(row.recipe.drawing);
     if (it == drawings().end()) {
         error = "unknown drawing '" + row.recipe.drawing + "'";
         return false;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, row.width, row.height);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, row.width, row.height);
     cairo_t* cr = cairo_create(surface);
     Canvas canvas;
     canvas.cr = cr;

@@ -17,11 +17,13 @@ struct Canvas {
     cairo_t* cr = nullptr;
     double w = 0, h = 0;
     const Recipe* recipe = nullptr;
-    std::string dataDir;   // folder of the manifest, for data files that recipes name
+    std::string dataDir;  // folder of the manifest, for data files that recipes name
     std::uint64_t seed = 0;
-    std::string error;     // set by a drawing that cannot use its arguments
+    std::string error;  // set by a drawing that cannot use its arguments
 
-    [[nodiscard]] int arg(const std::string& key, int fallback = 0) const { return recipe->getInt(key, fallback); }
+    [[nodiscard]] int arg(const std::string& key, int fallback = 0) const {
+        return recipe->getInt(key, fallback);
+    }
     [[nodiscard]] std::string text(const std::string& key, const std::string& fallback = "") const {
         return recipe->get(key, fallback);
     }
@@ -36,7 +38,8 @@ using DrawFn = void (*)(Canvas&);
 const std::map<std::string, DrawFn>& drawings();
 
 // Paints a row into a PNG file; false with a reason when the drawing fails.
-bool drawPicture(const Row& row, const std::string& dataDir, const std::string& outPath, std::string& error);
+bool drawPicture(const Row& row, const std::string& dataDir, const std::string& outPath,
+                 std::string& error);
 
 // Families, one file each.
 void addScreenDrawings(std::map<std::string, DrawFn>& out);

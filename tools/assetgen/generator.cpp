@@ -43,7 +43,8 @@ bool buildFont(const Row& row, const std::string& dir, std::string& error) {
            copyFile(row.recipe.get("licence"), dir + "/" + row.name + ".copyright", error);
 }
 
-bool buildRow(const Row& row, const std::string& dataDir, const std::string& dir, std::string& error) {
+bool buildRow(const Row& row, const std::string& dataDir, const std::string& dir,
+              std::string& error) {
     const std::string out = dir + "/" + row.name;
     switch (row.kind) {
         case AssetKind::Picture:
@@ -75,7 +76,8 @@ std::vector<std::string> outputsOf(const Row& row) {
 unsigned usableCores() {
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
@@ -87,7 +89,8 @@ std::string checkRow(const Row& row, const std::vector<Row>& all, const std::str
         case AssetKind::Picture: {
             if (!drawings().count(r.drawing)) return "unknown drawing '" + r.drawing + "'";
             for (const auto& [key, value] : r.args) {
-                if (key == "src" && !fs::exists(dataDir + "/" + value)) return "missing data file '" + value + "'";
+                if (key == "src" && !fs::exists(dataDir + "/" + value))
+                    return "missing data file '" + value + "'";
             }
             return "";
         }
@@ -100,9 +103,11 @@ std::string checkRow(const Row& row, const std::vector<Row>& all, const std::str
             return found ? "" : "particle texture '" + tex + "' is not a picture row";
         }
         case AssetKind::Font:
-            if (r.drawing != "font") return "unknown drawing '" + r.drawing + "' (fonts take 'font')";
+            if (r.drawing != "font")
+                return "unknown drawing '" + r.drawing + "' (fonts take 'font')";
             if (!fs::exists(r.get("src"))) return "font file '" + r.get("src") + "' not found";
-            if (!fs::exists(r.get("licence"))) return "licence file '" + r.get("licence") + "' not found";
+            if (!fs::exists(r.get("licence")))
+                return "licence file '" + r.get("licence") + "' not found";
             return "";
         case AssetKind::Sound:
             return kSoundRecipes.count(r.drawing) ? "" : "unknown sound recipe '" + r.drawing + "'";
@@ -134,7 +139,8 @@ int generate(const Options& options) {
         return 1;
     }
 #ifndef FB_HAVE_SOUND
-    if (std::any_of(rows->begin(), rows->end(), [](const Row& r) { return r.kind == AssetKind::Sound; }))
+    if (std::any_of(rows->begin(), rows->end(),
+                    [](const Row& r) { return r.kind == AssetKind::Sound; }))
         std::fprintf(stderr, "warning: built without the sound generator: sounds are left out\n");
 #endif
 
@@ -151,9 +157,11 @@ int generate(const Options& options) {
     std::vector<const Row*> order;
     for (const Row& r : *rows) order.push_back(&r);
     auto cost = [](const Row* r) {
-        return r->kind == AssetKind::Sound ? 1e12 + r->seconds : static_cast<double>(r->width) * r->height;
+        return r->kind == AssetKind::Sound ? 1e12 + r->seconds
+                                           : static_cast<double>(r->width) * r->height;
     };
-    std::stable_sort(order.begin(), order.end(), [&](const Row* a, const Row* b) { return cost(a) > cost(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const Row* a, const Row* b) { return cost(a) > cost(b); });
 
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
@@ -165,7 +173,8 @@ int generate(const Options& options) {
             std::string why;
             if (!buildRow(row, dataDir, tmp, why)) {
                 std::lock_guard<std::mutex> lock(messages);
-                std::fprintf(stderr, "%s:%d: %s: %s\n", file.c_str(), row.line, row.name.c_str(), why.c_str());
+                std::fprintf(stderr, "%s:%d: %s: %s\n", file.c_str(), row.line, row.name.c_str(),
+                             why.c_str());
                 failed = true;
             }
         }
@@ -184,8 +193,8 @@ int generate(const Options& options) {
         for (const std::string& name : outputsOf(row)) {
             fs::rename(tmp + "/" + name, options.outDir + "/" + name, ec);
             if (ec) {
-                std::fprintf(stderr, "%s:%d: cannot move %s into place: %s\n", file.c_str(), row.line, name.c_str(),
-                             ec.message().c_str());
+                std::fprintf(stderr, "%s:%d: cannot move %s into place: %s\n", file.c_str(),
+                             row.line, name.c_str(), ec.message().c_str());
                 fs::remove_all(tmp, ec);
                 return 1;
             }
@@ -204,7 +213,8 @@ int generate(const Options& options) {
     }
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!options.quiet) std::printf("assetgen: %zu files in %.1f s on %u threads\n", count, secs, jobs);
+    if (!options.quiet)
+        std::printf("assetgen: %zu files in %.1f s on %u threads\n", count, secs, jobs);
     return 0;
 }
 

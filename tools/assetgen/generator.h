@@ -13,9 +13,9 @@ namespace fretbloom::assetgen {
 struct Options {
     std::string manifest;
     std::string outDir;
-    std::string stamp;      // empty: no stamp
+    std::string stamp;  // empty: no stamp
     std::string fontPath = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
-    unsigned jobs = 0;      // 0: one per hardware thread
+    unsigned jobs = 0;  // 0: one per hardware thread
     bool quiet = false;
 };
 
@@ -26,7 +26,7 @@ std::string checkRow(const Row& row, const std::vector<Row>& all, const std::str
 int generate(const Options& options);
 
 // One PNG with every picture of the manifest and its name, read from the built folder.
-int writeContactSheet(const std::string& manifest, const std::string& builtDir, const std::string& outPath,
-                      const std::string& fontPath);
+int writeContactSheet(const std::string& manifest, const std::string& builtDir,
+                      const std::string& outPath, const std::string& fontPath);
 
 }  // namespace fretbloom::assetgen

@@ -17,10 +17,18 @@ cairo_font_face_t* g_face = nullptr;
 
 bool colourByName(const std::string& name, Rgb& out) {
     static const std::map<std::string, Rgb> names = {
-        {"sky", palette::sky},         {"sun", palette::sun},     {"tangerine", palette::tangerine},
-        {"cherry", palette::cherry},   {"leaf", palette::leaf},   {"grape", palette::grape},
-        {"bubblegum", palette::bubblegum}, {"honey", palette::honey}, {"darkwood", palette::darkWood},
-        {"cream", palette::cream},     {"ink", palette::ink},     {"white", palette::white},
+        {"sky", palette::sky},
+        {"sun", palette::sun},
+        {"tangerine", palette::tangerine},
+        {"cherry", palette::cherry},
+        {"leaf", palette::leaf},
+        {"grape", palette::grape},
+        {"bubblegum", palette::bubblegum},
+        {"honey", palette::honey},
+        {"darkwood", palette::darkWood},
+        {"cream", palette::cream},
+        {"ink", palette::ink},
+        {"white", palette::white},
     };
     auto it = names.find(name);
     if (it == names.end()) return false;
@@ -31,15 +39,21 @@ bool colourByName(const std::string& name, Rgb& out) {
 Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
-Rgb lighter(Rgb c, double t) { return mix(c, palette::white, t); }
-Rgb darker(Rgb c, double t) { return mix(c, palette::ink, t); }
+Rgb lighter(Rgb c, double t) {
+    return mix(c, palette::white, t);
+}
+Rgb darker(Rgb c, double t) {
+    return mix(c, palette::ink, t);
+}
 
 double Dice::next() {
     m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
     return static_cast<double>(m_state >> 11) / 9007199254740992.0;
 }
 
-void setColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColour(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void roundedBoxPath(cairo_t* cr, double x, double y, double w, double h, double radius) {
     double r = radius < 0 ? std::min(w, h) / 5 : radius;
@@ -61,7 +75,8 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
-void blobPath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble, std::uint64_t seed) {
+void blobPath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble,
+              std::uint64_t seed) {
     Dice dice(seed);
     constexpr int n = 8;
     double rad[n];
@@ -82,20 +97,24 @@ void blobPath(cairo_t* cr, double cx, double cy, double rx, double ry, double wo
         pt(i, xb, yb);
         pt((i + 1) % n, xc, yc);
         pt((i + 2) % n, xd, yd);
-        cairo_curve_to(cr, xb + (xc - xa) / 6, yb + (yc - ya) / 6, xc - (xd - xb) / 6, yc - (yd - yb) / 6, xc, yc);
+        cairo_curve_to(cr, xb + (xc - xa) / 6, yb + (yc - ya) / 6, xc - (xd - xb) / 6,
+                       yc - (yd - yb) / 6, xc, yc);
     }
     cairo_close_path(cr);
 }
 
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turnDegrees) {
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
+              double turnDegrees) {
     cairo_new_sub_path(cr);
     const double turn = turnDegrees * kPi / 180 - kPi / 2;
     for (int i = 0; i < points * 2; ++i) {
         double r = (i % 2 == 0) ? outer : inner;
         double a = turn + kPi * i / points;
         double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
 }
@@ -159,18 +178,23 @@ void shape(cairo_t* cr, const PathFn& path, Rgb fill, double outline, bool gloss
     cairo_restore(cr);
 }
 
-void roundedBox(cairo_t* cr, double x, double y, double w, double h, Rgb fill, double outline, double radius,
-                bool glossy) {
-    shape(cr, [=](cairo_t* c) { roundedBoxPath(c, x, y, w, h, radius); }, fill, outline, glossy);
+void roundedBox(cairo_t* cr, double x, double y, double w, double h, Rgb fill, double outline,
+                double radius, bool glossy) {
+    shape(
+        cr, [=](cairo_t* c) { roundedBoxPath(c, x, y, w, h, radius); }, fill, outline, glossy);
 }
 
-void blob(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb fill, double outline, std::uint64_t seed,
-          double wobble) {
-    shape(cr, [=](cairo_t* c) { blobPath(c, cx, cy, rx, ry, wobble, seed); }, fill, outline);
+void blob(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb fill, double outline,
+          std::uint64_t seed, double wobble) {
+    shape(
+        cr, [=](cairo_t* c) { blobPath(c, cx, cy, rx, ry, wobble, seed); }, fill, outline);
 }
 
-void star(cairo_t* cr, double cx, double cy, double outer, Rgb fill, double outline, double turnDegrees) {
-    shape(cr, [=](cairo_t* c) { starPath(c, cx, cy, outer, outer * 0.5, 5, turnDegrees); }, fill, outline);
+void star(cairo_t* cr, double cx, double cy, double outer, Rgb fill, double outline,
+          double turnDegrees) {
+    shape(
+        cr, [=](cairo_t* c) { starPath(c, cx, cy, outer, outer * 0.5, 5, turnDegrees); }, fill,
+        outline);
 }
 
 void dropShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
@@ -179,7 +203,8 @@ void dropShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double 
     cairo_scale(cr, rx, ry);
     cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
     cairo_pattern_add_color_stop_rgba(g, 0, palette::ink.r, palette::ink.g, palette::ink.b, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 0.6, palette::ink.r, palette::ink.g, palette::ink.b, alpha * 0.6);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, palette::ink.r, palette::ink.g, palette::ink.b,
+                                      alpha * 0.6);
     cairo_pattern_add_color_stop_rgba(g, 1, palette::ink.r, palette::ink.g, palette::ink.b, 0);
     cairo_set_source(cr, g);
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
@@ -188,7 +213,8 @@ void dropShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double 
     cairo_restore(cr);
 }
 
-void noteGlyph(cairo_t* cr, double cx, double cy, double size, Rgb fill, double outline, bool twin) {
+void noteGlyph(cairo_t* cr, double cx, double cy, double size, Rgb fill, double outline,
+               bool twin) {
     const double hr = size * 0.2;  // head radius
     const double stem = size * 0.085;
     auto head = [=](cairo_t* c, double x, double y) {
@@ -221,10 +247,10 @@ void noteGlyph(cairo_t* cr, double cx, double cy, double size, Rgb fill, double 
         } else {
             cairo_new_sub_path(c);
             cairo_move_to(c, sx - stem, top);
-            cairo_curve_to(c, sx + size * 0.1, top + size * 0.1, sx + size * 0.34, top + size * 0.2, sx + size * 0.2,
-                           top + size * 0.45);
-            cairo_curve_to(c, sx + size * 0.2, top + size * 0.3, sx + size * 0.05, top + size * 0.24, sx - stem / 2,
-                           top + size * 0.24);
+            cairo_curve_to(c, sx + size * 0.1, top + size * 0.1, sx + size * 0.34, top + size * 0.2,
+                           sx + size * 0.2, top + size * 0.45);
+            cairo_curve_to(c, sx + size * 0.2, top + size * 0.3, sx + size * 0.05,
+                           top + size * 0.24, sx - stem / 2, top + size * 0.24);
             cairo_close_path(c);
         }
     };
@@ -255,7 +281,8 @@ void noteGlyph(cairo_t* cr, double cx, double cy, double size, Rgb fill, double 
     cairo_restore(cr);
 }
 
-void woodGrain(cairo_t* cr, const PathFn& path, Rgb wood, std::uint64_t seed, double spacing, bool vertical) {
+void woodGrain(cairo_t* cr, const PathFn& path, Rgb wood, std::uint64_t seed, double spacing,
+               bool vertical) {
     Dice dice(seed);
     cairo_save(cr);
     cairo_new_path(cr);
@@ -268,7 +295,8 @@ void woodGrain(cairo_t* cr, const PathFn& path, Rgb wood, std::uint64_t seed, do
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     const double a0 = vertical ? x0 : y0, a1 = vertical ? x1 : y1;
     const double b0 = vertical ? y0 : x0, b1 = vertical ? y1 : x1;
-    for (double a = a0 + spacing * dice.range(0.3, 1); a < a1; a += spacing * dice.range(0.7, 1.3)) {
+    for (double a = a0 + spacing * dice.range(0.3, 1); a < a1;
+         a += spacing * dice.range(0.7, 1.3)) {
         const double amp = spacing * dice.range(0.1, 0.35);
         const double phase = dice.range(0, 6.28);
         const double wave = dice.range(80, 200);
@@ -276,8 +304,10 @@ void woodGrain(cairo_t* cr, const PathFn& path, Rgb wood, std::uint64_t seed, do
         for (double b = b0; b <= b1 + 8; b += 8) {
             double off = a + amp * std::sin(b / wave * 6.28 + phase);
             double x = vertical ? off : b, y = vertical ? b : off;
-            if (first) cairo_move_to(cr, x, y);
-            else cairo_line_to(cr, x, y);
+            if (first)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
             first = false;
         }
         cairo_stroke(cr);
@@ -297,7 +327,8 @@ void gradientFill(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
     cairo_pattern_destroy(g);
 }
 
-void inkLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb fill, double outline) {
+void inkLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb fill,
+             double outline) {
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_new_path(cr);

@@ -47,12 +47,13 @@ inline constexpr double large = 4, small = 3, detail = 2;
 
 // Small deterministic generator for wobbles and grain; seeded per picture.
 class Dice {
-public:
-    explicit Dice(std::uint64_t seed) : m_state(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
+  public:
+    explicit Dice(std::uint64_t seed)
+        : m_state(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
     double next();  // [0, 1)
     double range(double lo, double hi) { return lo + (hi - lo) * next(); }
 
-private:
+  private:
     std::uint64_t m_state;
 };
 
@@ -62,18 +63,22 @@ void setColour(cairo_t* cr, Rgb c, double alpha = 1);
 
 // Path builders (add to the current path; nothing is painted).
 void roundedBoxPath(cairo_t* cr, double x, double y, double w, double h, double radius = -1);
-void blobPath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble, std::uint64_t seed);
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turnDegrees = 0);
+void blobPath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble,
+              std::uint64_t seed);
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
+              double turnDegrees = 0);
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
 
 // The kit's painted shapes.
 // Flat fill, then (when glossy) the gloss highlight and the inner shade, then the ink outline.
-void shape(cairo_t* cr, const PathFn& path, Rgb fill, double outline, bool glossy = true, double alpha = 1);
-void roundedBox(cairo_t* cr, double x, double y, double w, double h, Rgb fill, double outline, double radius = -1,
-                bool glossy = true);
-void blob(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb fill, double outline, std::uint64_t seed,
-          double wobble = 0.06);
-void star(cairo_t* cr, double cx, double cy, double outer, Rgb fill, double outline, double turnDegrees = 0);
+void shape(cairo_t* cr, const PathFn& path, Rgb fill, double outline, bool glossy = true,
+           double alpha = 1);
+void roundedBox(cairo_t* cr, double x, double y, double w, double h, Rgb fill, double outline,
+                double radius = -1, bool glossy = true);
+void blob(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb fill, double outline,
+          std::uint64_t seed, double wobble = 0.06);
+void star(cairo_t* cr, double cx, double cy, double outer, Rgb fill, double outline,
+          double turnDegrees = 0);
 // Soft ellipse shadow under a floating object, centred on (cx, cy).
 void dropShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.28);
 // White highlight (35 %) in the top-left third of the path's extents; clipped to the path.
@@ -81,20 +86,22 @@ void gloss(cairo_t* cr, const PathFn& path);
 // Ink at about 15 % along the bottom-right edge; clipped to the path.
 void innerShade(cairo_t* cr, const PathFn& path);
 // A music note (head, stem, flag) whose head centre is (cx, cy); size is the note's height.
-void noteGlyph(cairo_t* cr, double cx, double cy, double size, Rgb fill, double outline, bool twin = false);
+void noteGlyph(cairo_t* cr, double cx, double cy, double size, Rgb fill, double outline,
+               bool twin = false);
 // Wavy grain lines over the path, in a darker shade of the wood.
 void woodGrain(cairo_t* cr, const PathFn& path, Rgb wood, std::uint64_t seed, double spacing = 14,
                bool vertical = false);
 // A soft vertical gradient over the whole picture.
 void gradientFill(cairo_t* cr, double w, double h, Rgb top, Rgb bottom);
 // A thick round-capped line with an ink outline (strings, handles, arrows).
-void inkLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb fill, double outline);
+void inkLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb fill,
+             double outline);
 
 struct TextStyle {
     double size = 40;
     Rgb fill = palette::white;
-    double outline = 4;    // ink outline width outside the letters; 0 for none
-    double maxWidth = 0;   // fit: shrink (not below 22) and then condense to this width
+    double outline = 4;   // ink outline width outside the letters; 0 for none
+    double maxWidth = 0;  // fit: shrink (not below 22) and then condense to this width
     double minSize = 22;
 };
 // Text in the game's rounded font, centred on (cx, cy) (the middle of its capitals).

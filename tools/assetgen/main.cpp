@@ -20,24 +20,37 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--manifest") options.manifest = value();
-        else if (a == "--out") options.outDir = value();
-        else if (a == "--stamp") options.stamp = value();
-        else if (a == "--jobs") options.jobs = static_cast<unsigned>(std::atoi(value().c_str()));
-        else if (a == "--font") options.fontPath = value();
-        else if (a == "--contact-sheet") sheet = value();
-        else if (a == "--from") from = value();
-        else if (a == "--quiet") options.quiet = true;
+        if (a == "--manifest")
+            options.manifest = value();
+        else if (a == "--out")
+            options.outDir = value();
+        else if (a == "--stamp")
+            options.stamp = value();
+        else if (a == "--jobs")
+            options.jobs = static_cast<unsigned>(std::atoi(value().c_str()));
+        else if (a == "--font")
+            options.fontPath = value();
+        else if (a == "--contact-sheet")
+            sheet = value();
+        else if (a == "--from")
+            from = value();
+        else if (a == "--quiet")
+            options.quiet = true;
         else {
             std::fprintf(stderr, "assetgen: unknown option '%s'\n", a.c_str());
             return 2;
         }
     }
-    if (options.manifest.empty() || (sheet.empty() && options.outDir.empty()) || (!sheet.empty() && from.empty())) {
-        std::fprintf(stderr, "usage: fretbloom_assetgen --manifest FILE (--out DIR [--stamp FILE] [--jobs N] | "
-                             "--contact-sheet OUT --from DIR)\n");
+    if (options.manifest.empty() || (sheet.empty() && options.outDir.empty()) ||
+        (!sheet.empty() && from.empty())) {
+        std::fprintf(
+            stderr,
+            "usage: fretbloom_assetgen --manifest FILE (--out DIR [--stamp FILE] [--jobs N] | "
+            "--contact-sheet OUT --from DIR)\n");
         return 2;
     }
-    if (!sheet.empty()) return fretbloom::assetgen::writeContactSheet(options.manifest, from, sheet, options.fontPath);
+    if (!sheet.empty())
+        return fretbloom::assetgen::writeContactSheet(options.manifest, from, sheet,
+                                                      options.fontPath);
     return fretbloom::assetgen::generate(options);
 }

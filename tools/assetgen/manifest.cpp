@@ -113,7 +113,8 @@ std::string checkSize(Row& row) {
         }
         case AssetKind::Sound: {
             const std::string& s = row.size;
-            if (s.size() < 2 || s.back() != 's') return "bad size '" + s + "' (sounds need seconds, e.g. 2.5s)";
+            if (s.size() < 2 || s.back() != 's')
+                return "bad size '" + s + "' (sounds need seconds, e.g. 2.5s)";
             try {
                 size_t used = 0;
                 row.seconds = std::stod(s.substr(0, s.size() - 1), &used);
@@ -121,12 +122,14 @@ std::string checkSize(Row& row) {
             } catch (...) {
                 return "bad size '" + s + "' (sounds need seconds, e.g. 2.5s)";
             }
-            if (row.seconds <= 0 || row.seconds > 30) return "bad size '" + s + "' (0 to 30 seconds)";
+            if (row.seconds <= 0 || row.seconds > 30)
+                return "bad size '" + s + "' (0 to 30 seconds)";
             return "";
         }
         case AssetKind::Font:
         case AssetKind::Particles:
-            return row.size == "-" ? "" : "bad size '" + row.size + "' (fonts and particles take '-')";
+            return row.size == "-" ? ""
+                                   : "bad size '" + row.size + "' (fonts and particles take '-')";
     }
     return "";
 }
@@ -153,7 +156,8 @@ std::optional<std::vector<Row>> readManifest(const std::string& path, std::strin
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         auto cols = splitTabs(line);
-        if (cols.size() != 4) return fail("expected 4 tab-separated columns, found " + std::to_string(cols.size()));
+        if (cols.size() != 4)
+            return fail("expected 4 tab-separated columns, found " + std::to_string(cols.size()));
         Row row;
         row.line = number;
         row.name = cols[0];
@@ -163,11 +167,16 @@ std::optional<std::vector<Row>> readManifest(const std::string& path, std::strin
         if (row.name.empty()) return fail("empty name");
         if (!seen.insert(row.name).second) return fail("duplicate name '" + row.name + "'");
         const std::string ext = extensionOf(row.name);
-        if (ext == "png") row.kind = AssetKind::Picture;
-        else if (ext == "mp3") row.kind = AssetKind::Sound;
-        else if (ext == "ttf" || ext == "otf") row.kind = AssetKind::Font;
-        else if (ext == "plist") row.kind = AssetKind::Particles;
-        else return fail("unknown kind of file '" + row.name + "'");
+        if (ext == "png")
+            row.kind = AssetKind::Picture;
+        else if (ext == "mp3")
+            row.kind = AssetKind::Sound;
+        else if (ext == "ttf" || ext == "otf")
+            row.kind = AssetKind::Font;
+        else if (ext == "plist")
+            row.kind = AssetKind::Particles;
+        else
+            return fail("unknown kind of file '" + row.name + "'");
         if (auto why = checkSize(row); !why.empty()) return fail(why);
         std::string recipeError;
         if (!parseRecipe(row.recipeText, row.recipe, recipeError)) return fail(recipeError);

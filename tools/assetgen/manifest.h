@@ -12,8 +12,8 @@ namespace fretbloom::assetgen {
 enum class AssetKind { Picture, Sound, Font, Particles };
 
 struct Recipe {
-    std::string drawing;                       // first word
-    std::map<std::string, std::string> args;   // key=value, value may be "quoted text"
+    std::string drawing;                      // first word
+    std::map<std::string, std::string> args;  // key=value, value may be "quoted text"
 
     [[nodiscard]] std::string get(const std::string& key, const std::string& fallback = "") const;
     [[nodiscard]] int getInt(const std::string& key, int fallback = 0) const;
@@ -23,7 +23,7 @@ struct Recipe {
 struct Row {
     int line = 0;
     std::string name;
-    std::string size;     // as written
+    std::string size;  // as written
     std::string recipeText;
     std::string shows;
     AssetKind kind = AssetKind::Picture;

@@ -27,18 +27,110 @@ struct Style {
 const std::map<std::string, Style>& styles() {
     // Bursts for small celebrations: short, bright, falling back under gravity.
     static const std::map<std::string, Style> all = {
-        {"stars", {40, 0.6, 1.0, 0.3, 260, 80, 90, 180, 0, -320, 10, 10,
-                   {1, 0.84, 0.31, 1}, {0, 0.1, 0.3, 0}, {1, 0.55, 0.24, 0}, {0, 0.1, 0.1, 0},
-                   38, 12, 14, 6, 0, 180, 360, 90, false}},
-        {"notes", {30, 0.3, 1.4, 0.3, 150, 40, 90, 40, 0, 40, 30, 10,
-                   {0.6, 0.5, 0.8, 1}, {0.4, 0.4, 0.3, 0}, {0.9, 0.6, 0.9, 0}, {0.1, 0.2, 0.1, 0},
-                   40, 10, 30, 6, -15, 20, 15, 20, false}},
-        {"confetti", {120, 0.5, 1.6, 0.4, 360, 100, 90, 60, 0, -520, 200, 20,
-                      {0.7, 0.6, 0.6, 1}, {0.3, 0.4, 0.4, 0}, {0.7, 0.6, 0.6, 0.2}, {0.3, 0.4, 0.4, 0},
-                      20, 6, 16, 4, 0, 180, 720, 360, false}},
-        {"sparks", {60, 0.5, 0.8, 0.2, 210, 60, 90, 180, 0, -220, 8, 8,
-                    {1, 0.55, 0.25, 1}, {0.1, 0.35, 0.2, 0}, {1, 0.85, 0.3, 0}, {0, 0.1, 0.1, 0},
-                    30, 8, 4, 2, 0, 0, 0, 0, true}},
+        {"stars",
+         {40,
+          0.6,
+          1.0,
+          0.3,
+          260,
+          80,
+          90,
+          180,
+          0,
+          -320,
+          10,
+          10,
+          {1, 0.84, 0.31, 1},
+          {0, 0.1, 0.3, 0},
+          {1, 0.55, 0.24, 0},
+          {0, 0.1, 0.1, 0},
+          38,
+          12,
+          14,
+          6,
+          0,
+          180,
+          360,
+          90,
+          false}},
+        {"notes",
+         {30,
+          0.3,
+          1.4,
+          0.3,
+          150,
+          40,
+          90,
+          40,
+          0,
+          40,
+          30,
+          10,
+          {0.6, 0.5, 0.8, 1},
+          {0.4, 0.4, 0.3, 0},
+          {0.9, 0.6, 0.9, 0},
+          {0.1, 0.2, 0.1, 0},
+          40,
+          10,
+          30,
+          6,
+          -15,
+          20,
+          15,
+          20,
+          false}},
+        {"confetti",
+         {120,
+          0.5,
+          1.6,
+          0.4,
+          360,
+          100,
+          90,
+          60,
+          0,
+          -520,
+          200,
+          20,
+          {0.7, 0.6, 0.6, 1},
+          {0.3, 0.4, 0.4, 0},
+          {0.7, 0.6, 0.6, 0.2},
+          {0.3, 0.4, 0.4, 0},
+          20,
+          6,
+          16,
+          4,
+          0,
+          180,
+          720,
+          360,
+          false}},
+        {"sparks",
+         {60,
+          0.5,
+          0.8,
+          0.2,
+          210,
+          60,
+          90,
+          180,
+          0,
+          -220,
+          8,
+          8,
+          {1, 0.55, 0.25, 1},
+          {0.1, 0.35, 0.2, 0},
+          {1, 0.85, 0.3, 0},
+          {0, 0.1, 0.1, 0},
+          30,
+          8,
+          4,
+          2,
+          0,
+          0,
+          0,
+          0,
+          true}},
     };
     return all;
 }
@@ -51,10 +143,12 @@ std::string real(double v) {
 
 }  // namespace
 
-bool isParticleStyle(const std::string& style) { return styles().count(style) != 0; }
+bool isParticleStyle(const std::string& style) {
+    return styles().count(style) != 0;
+}
 
-bool writeParticles(const std::string& style, const std::string& texture, const std::string& outPath,
-                    std::string& error) {
+bool writeParticles(const std::string& style, const std::string& texture,
+                    const std::string& outPath, std::string& error) {
     auto it = styles().find(style);
     if (it == styles().end()) {
         error = "unknown particle style '" + style + "'";
@@ -62,7 +156,9 @@ bool writeParticles(const std::string& style, const std::string& texture, const 
     }
     const Style& s = it->second;
     std::vector<std::pair<std::string, std::string>> keys;  // value already typed: "real:x" etc.
-    auto realKey = [&](const std::string& k, double v) { keys.emplace_back(k, "<real>" + real(v) + "</real>"); };
+    auto realKey = [&](const std::string& k, double v) {
+        keys.emplace_back(k, "<real>" + real(v) + "</real>");
+    };
     auto intKey = [&](const std::string& k, int v) {
         keys.emplace_back(k, "<integer>" + std::to_string(v) + "</integer>");
     };

@@ -18,18 +18,22 @@ void smoothPath(cairo_t* cr, const std::vector<Pt>& p) {
         const Pt& b = p[i];
         const Pt& c = p[(i + 1) % n];
         const Pt& d = p[(i + 2) % n];
-        cairo_curve_to(cr, b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6, c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6,
-                       c.x, c.y);
+        cairo_curve_to(cr, b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6, c.x - (d.x - b.x) / 6,
+                       c.y - (d.y - b.y) / 6, c.x, c.y);
     }
     cairo_close_path(cr);
 }
 
 Rgb guitarColour(int type) {
     switch (type) {
-        case 2: return palette::cherry;
-        case 3: return palette::sky;
-        case 4: return palette::grape;
-        default: return palette::honey;
+        case 2:
+            return palette::cherry;
+        case 3:
+            return palette::sky;
+        case 4:
+            return palette::grape;
+        default:
+            return palette::honey;
     }
 }
 
@@ -39,47 +43,61 @@ bool drawIcon(cairo_t* cr, const std::string& icon, double cx, double cy, double
     const Rgb white = palette::white;
     cairo_save(cr);
     if (icon == "play") {
-        shape(cr, [=](cairo_t* c) {
-            cairo_move_to(c, cx - s * 0.55, cy - s * 0.75);
-            cairo_line_to(c, cx + s * 0.8, cy);
-            cairo_line_to(c, cx - s * 0.55, cy + s * 0.75);
-            cairo_close_path(c);
-        }, white, lw, false);
+        shape(
+            cr,
+            [=](cairo_t* c) {
+                cairo_move_to(c, cx - s * 0.55, cy - s * 0.75);
+                cairo_line_to(c, cx + s * 0.8, cy);
+                cairo_line_to(c, cx - s * 0.55, cy + s * 0.75);
+                cairo_close_path(c);
+            },
+            white, lw, false);
     } else if (icon == "house") {
-        shape(cr, [=](cairo_t* c) {
-            cairo_move_to(c, cx, cy - s * 0.85);
-            cairo_line_to(c, cx + s * 0.85, cy - s * 0.05);
-            cairo_line_to(c, cx + s * 0.6, cy - s * 0.05);
-            cairo_line_to(c, cx + s * 0.6, cy + s * 0.75);
-            cairo_line_to(c, cx - s * 0.6, cy + s * 0.75);
-            cairo_line_to(c, cx - s * 0.6, cy - s * 0.05);
-            cairo_line_to(c, cx - s * 0.85, cy - s * 0.05);
-            cairo_close_path(c);
-        }, white, lw, false);
-        roundedBox(cr, cx - s * 0.2, cy + s * 0.2, s * 0.4, s * 0.55, palette::tangerine, lw * 0.7, s * 0.1, false);
+        shape(
+            cr,
+            [=](cairo_t* c) {
+                cairo_move_to(c, cx, cy - s * 0.85);
+                cairo_line_to(c, cx + s * 0.85, cy - s * 0.05);
+                cairo_line_to(c, cx + s * 0.6, cy - s * 0.05);
+                cairo_line_to(c, cx + s * 0.6, cy + s * 0.75);
+                cairo_line_to(c, cx - s * 0.6, cy + s * 0.75);
+                cairo_line_to(c, cx - s * 0.6, cy - s * 0.05);
+                cairo_line_to(c, cx - s * 0.85, cy - s * 0.05);
+                cairo_close_path(c);
+            },
+            white, lw, false);
+        roundedBox(cr, cx - s * 0.2, cy + s * 0.2, s * 0.4, s * 0.55, palette::tangerine, lw * 0.7,
+                   s * 0.1, false);
     } else if (icon == "back" || icon == "prev" || icon == "next") {
         const double dir = icon == "next" ? 1 : -1;
-        shape(cr, [=](cairo_t* c) {
-            cairo_move_to(c, cx + dir * s * 0.85, cy);
-            cairo_line_to(c, cx + dir * s * 0.05, cy - s * 0.75);
-            cairo_line_to(c, cx + dir * s * 0.05, cy - s * 0.3);
-            cairo_line_to(c, cx - dir * s * 0.75, cy - s * 0.3);
-            cairo_line_to(c, cx - dir * s * 0.75, cy + s * 0.3);
-            cairo_line_to(c, cx + dir * s * 0.05, cy + s * 0.3);
-            cairo_line_to(c, cx + dir * s * 0.05, cy + s * 0.75);
-            cairo_close_path(c);
-        }, white, lw, false);
+        shape(
+            cr,
+            [=](cairo_t* c) {
+                cairo_move_to(c, cx + dir * s * 0.85, cy);
+                cairo_line_to(c, cx + dir * s * 0.05, cy - s * 0.75);
+                cairo_line_to(c, cx + dir * s * 0.05, cy - s * 0.3);
+                cairo_line_to(c, cx - dir * s * 0.75, cy - s * 0.3);
+                cairo_line_to(c, cx - dir * s * 0.75, cy + s * 0.3);
+                cairo_line_to(c, cx + dir * s * 0.05, cy + s * 0.3);
+                cairo_line_to(c, cx + dir * s * 0.05, cy + s * 0.75);
+                cairo_close_path(c);
+            },
+            white, lw, false);
     } else if (icon == "up") {
-        shape(cr, [=](cairo_t* c) {
-            cairo_move_to(c, cx, cy - s * 0.8);
-            cairo_line_to(c, cx + s * 0.8, cy + s * 0.4);
-            cairo_line_to(c, cx - s * 0.8, cy + s * 0.4);
-            cairo_close_path(c);
-        }, white, lw, false);
+        shape(
+            cr,
+            [=](cairo_t* c) {
+                cairo_move_to(c, cx, cy - s * 0.8);
+                cairo_line_to(c, cx + s * 0.8, cy + s * 0.4);
+                cairo_line_to(c, cx - s * 0.8, cy + s * 0.4);
+                cairo_close_path(c);
+            },
+            white, lw, false);
     } else if (icon == "more") {
         for (int i = 0; i < 4; ++i) {
             const double dx = (i % 2 ? 1 : -1) * s * 0.38, dy = (i / 2 ? 1 : -1) * s * 0.38;
-            roundedBox(cr, cx + dx - s * 0.3, cy + dy - s * 0.3, s * 0.6, s * 0.6, white, lw, s * 0.15, false);
+            roundedBox(cr, cx + dx - s * 0.3, cy + dy - s * 0.3, s * 0.6, s * 0.6, white, lw,
+                       s * 0.15, false);
         }
     } else if (icon == "tick") {
         cairo_move_to(cr, cx - s * 0.65, cy + s * 0.02);
@@ -118,16 +136,21 @@ bool drawIcon(cairo_t* cr, const std::string& icon, double cx, double cy, double
         cairo_set_line_width(cr, s * 0.16);
         setColour(cr, white);
         cairo_stroke(cr);
-        shape(cr, [=](cairo_t* c) {
-            cairo_move_to(c, cx - s * 0.5, cy - s * 0.45);
-            cairo_line_to(c, cx + s * 0.85, cy - s * 0.45);
-            cairo_line_to(c, cx + s * 0.65, cy + s * 0.15);
-            cairo_line_to(c, cx - s * 0.35, cy + s * 0.15);
-            cairo_close_path(c);
-        }, white, lw, false);
+        shape(
+            cr,
+            [=](cairo_t* c) {
+                cairo_move_to(c, cx - s * 0.5, cy - s * 0.45);
+                cairo_line_to(c, cx + s * 0.85, cy - s * 0.45);
+                cairo_line_to(c, cx + s * 0.65, cy + s * 0.15);
+                cairo_line_to(c, cx - s * 0.35, cy + s * 0.15);
+                cairo_close_path(c);
+            },
+            white, lw, false);
         for (double wx : {-0.25, 0.5}) {
-            shape(cr, [=](cairo_t* c) { ellipsePath(c, cx + s * wx, cy + s * 0.6, s * 0.17, s * 0.17); }, white, lw,
-                  false);
+            shape(
+                cr,
+                [=](cairo_t* c) { ellipsePath(c, cx + s * wx, cy + s * 0.6, s * 0.17, s * 0.17); },
+                white, lw, false);
         }
     } else {
         cairo_restore(cr);
@@ -137,7 +160,8 @@ bool drawIcon(cairo_t* cr, const std::string& icon, double cx, double cy, double
     return true;
 }
 
-void roundButton(cairo_t* cr, double w, double h, Rgb colour, const std::string& icon, const std::string& label) {
+void roundButton(cairo_t* cr, double w, double h, Rgb colour, const std::string& icon,
+                 const std::string& label) {
     const double m = std::max(3.0, std::min(w, h) * 0.05);
     const double bw = w - 2 * m, bh = h - 2 * m - std::min(w, h) * 0.06;
     dropShadow(cr, w / 2, m + bh * 0.95, bw * 0.45, std::min(w, h) * 0.08);
@@ -188,13 +212,13 @@ namespace {
 std::vector<Pt> bodyOutline(int type) {
     switch (type) {
         case 2:
-            return {{0.12, 0.0}, {0.06, -0.36}, {-0.06, -0.5}, {0.1, -0.52}, {0.38, -0.4}, {0.62, -0.47},
-                    {0.9, -0.42}, {1.0, -0.15}, {1.0, 0.15}, {0.9, 0.42}, {0.62, 0.47}, {0.38, 0.4},
-                    {0.1, 0.52}, {-0.06, 0.5}, {0.06, 0.36}};
+            return {{0.12, 0.0},   {0.06, -0.36}, {-0.06, -0.5}, {0.1, -0.52}, {0.38, -0.4},
+                    {0.62, -0.47}, {0.9, -0.42},  {1.0, -0.15},  {1.0, 0.15},  {0.9, 0.42},
+                    {0.62, 0.47},  {0.38, 0.4},   {0.1, 0.52},   {-0.06, 0.5}, {0.06, 0.36}};
         default:
-            return {{0.0, 0.0}, {0.02, -0.3}, {0.16, -0.37}, {0.33, -0.3}, {0.45, -0.3}, {0.68, -0.49},
-                    {0.92, -0.42}, {1.0, -0.15}, {1.0, 0.15}, {0.92, 0.42}, {0.68, 0.49}, {0.45, 0.3},
-                    {0.33, 0.3}, {0.16, 0.37}, {0.02, 0.3}};
+            return {{0.0, 0.0},    {0.02, -0.3},  {0.16, -0.37}, {0.33, -0.3}, {0.45, -0.3},
+                    {0.68, -0.49}, {0.92, -0.42}, {1.0, -0.15},  {1.0, 0.15},  {0.92, 0.42},
+                    {0.68, 0.49},  {0.45, 0.3},   {0.33, 0.3},   {0.16, 0.37}, {0.02, 0.3}};
     }
 }
 
@@ -233,7 +257,8 @@ void drawGuitar(cairo_t* cr, const GuitarPose& g) {
         if (g.type == 2) {
             cairo_move_to(c, headLen + 4, -neck * 0.5);
             cairo_line_to(c, headLen * 0.2, -neck * 0.95);
-            cairo_curve_to(c, -headLen * 0.1, -neck * 0.9, -headLen * 0.05, neck * 0.2, headLen * 0.1, neck * 0.65);
+            cairo_curve_to(c, -headLen * 0.1, -neck * 0.9, -headLen * 0.05, neck * 0.2,
+                           headLen * 0.1, neck * 0.65);
             cairo_line_to(c, headLen + 4, neck * 0.5);
             cairo_close_path(c);
         } else if (g.type == 4) {
@@ -253,7 +278,9 @@ void drawGuitar(cairo_t* cr, const GuitarPose& g) {
         for (double side : {-1.0, 1.0}) {
             const double pr = std::min(neck * 0.16, L * 0.016);
             const double py = side * (neck * (g.type == 4 ? 0.7 : 0.7) + pr * 0.6);
-            shape(cr, [=](cairo_t* c) { ellipsePath(c, px, py, pr, pr); }, palette::cream, lw * 0.7, false);
+            shape(
+                cr, [=](cairo_t* c) { ellipsePath(c, px, py, pr, pr); }, palette::cream, lw * 0.7,
+                false);
         }
     }
     const Rgb headColour = g.type == 1 ? palette::darkWood : darker(body, 0.15);
@@ -261,48 +288,71 @@ void drawGuitar(cairo_t* cr, const GuitarPose& g) {
 
     // Neck with frets.
     const double n0 = headLen, n1 = b0 + bl * 0.2;
-    auto neckPath = [=](cairo_t* c) { roundedBoxPath(c, n0, -neck / 2, n1 - n0, neck, neck * 0.15); };
+    auto neckPath = [=](cairo_t* c) {
+        roundedBoxPath(c, n0, -neck / 2, n1 - n0, neck, neck * 0.15);
+    };
     // Body first so the neck lies on top of it.
     if (L > 150) dropShadow(cr, b0 + bl * 0.55, by + bh * 0.08, bl * 0.55, bh * 0.5, 0.18);
     shape(cr, bodyPath, body, lw);
     if (g.type == 1) woodGrain(cr, bodyPath, body, 7, L * 0.03, true);
     if (g.type == 2) {
         // Pickguard and pickups.
-        shape(cr, [=](cairo_t* c) {
-            smoothPath(c, {{b0 + bl * 0.2, by + bh * 0.05}, {b0 + bl * 0.5, by - bh * 0.05},
-                           {b0 + bl * 0.75, by + bh * 0.12}, {b0 + bl * 0.6, by + bh * 0.34},
-                           {b0 + bl * 0.3, by + bh * 0.3}});
-        }, palette::cream, lw * 0.7, false);
+        shape(
+            cr,
+            [=](cairo_t* c) {
+                smoothPath(c, {{b0 + bl * 0.2, by + bh * 0.05},
+                               {b0 + bl * 0.5, by - bh * 0.05},
+                               {b0 + bl * 0.75, by + bh * 0.12},
+                               {b0 + bl * 0.6, by + bh * 0.34},
+                               {b0 + bl * 0.3, by + bh * 0.3}});
+            },
+            palette::cream, lw * 0.7, false);
         for (double u : {0.42, 0.6}) {
-            roundedBox(cr, b0 + bl * u - L * 0.013, -neck * 0.6, L * 0.026, neck * 1.2, palette::ink, lw * 0.5,
-                       L * 0.01, false);
+            roundedBox(cr, b0 + bl * u - L * 0.013, -neck * 0.6, L * 0.026, neck * 1.2,
+                       palette::ink, lw * 0.5, L * 0.01, false);
         }
         for (double u : {0.72, 0.8}) {
-            shape(cr, [=](cairo_t* c) { ellipsePath(c, b0 + bl * u, by + bh * 0.28, L * 0.017, L * 0.017); },
-                  palette::sun, lw * 0.6, false);
+            shape(
+                cr,
+                [=](cairo_t* c) {
+                    ellipsePath(c, b0 + bl * u, by + bh * 0.28, L * 0.017, L * 0.017);
+                },
+                palette::sun, lw * 0.6, false);
         }
     }
     if (g.type == 4) {
         star(cr, b0 + bl * 0.52, by, bl * 0.16, palette::sun, lw * 0.7, 90);
-        roundedBox(cr, b0 + bl * 0.28, -neck * 0.6, L * 0.026, neck * 1.2, palette::ink, lw * 0.5, L * 0.01, false);
+        roundedBox(cr, b0 + bl * 0.28, -neck * 0.6, L * 0.026, neck * 1.2, palette::ink, lw * 0.5,
+                   L * 0.01, false);
     }
     if (g.type == 1 || g.type == 3) {
         const double hx = b0 + bl * (g.type == 1 ? 0.36 : 0.4);
         const double hr = bh * (g.type == 1 ? 0.2 : 0.22);
-        shape(cr, [=](cairo_t* c) { ellipsePath(c, hx, 0, hr * 1.25, hr * 1.25); }, palette::cream, lw * 0.7, false);
-        shape(cr, [=](cairo_t* c) { ellipsePath(c, hx, 0, hr, hr); }, palette::ink, lw * 0.5, false);
+        shape(
+            cr, [=](cairo_t* c) { ellipsePath(c, hx, 0, hr * 1.25, hr * 1.25); }, palette::cream,
+            lw * 0.7, false);
+        shape(
+            cr, [=](cairo_t* c) { ellipsePath(c, hx, 0, hr, hr); }, palette::ink, lw * 0.5, false);
     }
     if (g.type == 3) {
         // The flower on the lower bout.
         const double fx = b0 + bl * 0.74, fy = by + bh * 0.28, fr = bh * 0.09;
         for (int i = 0; i < 5; ++i) {
             const double a = 2 * kPi * i / 5;
-            shape(cr, [=](cairo_t* c) { ellipsePath(c, fx + std::cos(a) * fr, fy + std::sin(a) * fr, fr * 0.75, fr * 0.75); },
-                  palette::bubblegum, lw * 0.6, false);
+            shape(
+                cr,
+                [=](cairo_t* c) {
+                    ellipsePath(c, fx + std::cos(a) * fr, fy + std::sin(a) * fr, fr * 0.75,
+                                fr * 0.75);
+                },
+                palette::bubblegum, lw * 0.6, false);
         }
-        shape(cr, [=](cairo_t* c) { ellipsePath(c, fx, fy, fr * 0.6, fr * 0.6); }, palette::sun, lw * 0.6, false);
+        shape(
+            cr, [=](cairo_t* c) { ellipsePath(c, fx, fy, fr * 0.6, fr * 0.6); }, palette::sun,
+            lw * 0.6, false);
     }
-    const Rgb neckColour = g.type == 1 ? palette::darkWood : (g.type == 3 ? palette::honey : darker(body, 0.35));
+    const Rgb neckColour =
+        g.type == 1 ? palette::darkWood : (g.type == 3 ? palette::honey : darker(body, 0.35));
     shape(cr, neckPath, neckColour, lw);
     if (g.type == 1) woodGrain(cr, neckPath, neckColour, 3, neck * 0.3);
     // Frets get closer towards the body, like a real neck.
@@ -329,10 +379,11 @@ void drawGuitar(cairo_t* cr, const GuitarPose& g) {
     }
     cairo_restore(cr);
     // Nut and bridge.
-    roundedBox(cr, nutX - L * 0.008, -neck * 0.5, L * 0.016, neck, palette::cream, lw * 0.5, 2, false);
+    roundedBox(cr, nutX - L * 0.008, -neck * 0.5, L * 0.016, neck, palette::cream, lw * 0.5, 2,
+               false);
     const double brX = L * g.bridge;
-    roundedBox(cr, brX - L * 0.015, -neck * 0.62, L * 0.03, neck * 1.24, g.type == 1 ? palette::darkWood : palette::ink,
-               lw * 0.7, L * 0.01, false);
+    roundedBox(cr, brX - L * 0.015, -neck * 0.62, L * 0.03, neck * 1.24,
+               g.type == 1 ? palette::darkWood : palette::ink, lw * 0.7, L * 0.01, false);
     if (g.strings) {
         for (int i = 0; i < 6; ++i) {
             const double sy = -neck * 0.36 + neck * 0.72 * i / 5;
