@@ -148,6 +148,19 @@ bool openWindow(Window& out, const HostOptions& options) {
     SDL_GetRendererInfo(out.renderer, &info);
     out.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     out.rendererName = info.name != nullptr ? info.name : "unknown";
+    if (out.rendererName.rfind("opengl", 0) == 0) {
+        // What the driver granted of the context attributes asked for.
+        int r = 0, g = 0, b = 0, a = 0, depth = 0, stencil = 0;
+        SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &r);
+        SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &g);
+        SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &b);
+        SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &a);
+        SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+        SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+        out.rendererName += " (" + std::to_string(r) + "," + std::to_string(g) + "," +
+                            std::to_string(b) + "," + std::to_string(a) + "," +
+                            std::to_string(depth) + "," + std::to_string(stencil) + ")";
+    }
     return true;
 }
 
@@ -172,7 +185,9 @@ int runDesktop(const HostOptions& options) {
     Window window;
     if (!openWindow(window, options)) return 1;
 
+    // Declared before the engine, whose destructor may still write trace lines.
     std::ofstream traceFile;
+    Clock::time_point start = Clock::now();
     engine::SdlAudio audio;
     engine::SdlBackend backend(window.renderer, &audio);
     engine::EngineConfig config;
@@ -191,7 +206,6 @@ int runDesktop(const HostOptions& options) {
         engine.trace().setSink(&traceFile);
     }
     // The trace counts wall time from launch, background included, in ticks.
-    Clock::time_point start = Clock::now();
     engine.trace().setClock([&start] {
         const std::int64_t nanos = nanosBetween(start, Clock::now());
         return nanos <= 0 ? 0 : static_cast<std::uint64_t>(nanos * 60 / 1'000'000'000);

@@ -40,7 +40,7 @@ TEST(FixedStep, TenMinutesOfOddFramesLoseNoTick) {
     // 144 Hz frames are 6944444.4 ns: whole-nanosecond slices of 6944444 or 6944445 must
     // not drift.
     std::int64_t given = 0;
-    for (std::int64_t i = 1; i <= 144 * 600; ++i) {
+    for (std::int64_t i = 1; i <= std::int64_t{144} * 600; ++i) {
         const std::int64_t upTo = kSecond * i / 144;
         total += step.advance(upTo - given);
         given = upTo;

@@ -107,6 +107,7 @@ class SdlInputTest : public SdlFixture {
     // Handles the events as one poll of the host loop, then runs a frame.
     std::vector<HostEvent> feed(const std::vector<SDL_Event>& events) {
         std::vector<HostEvent> out;
+        out.reserve(events.size());
         for (const SDL_Event& e : events) out.push_back(m_input->handle(e));
         m_input->flush();
         m_engine->frame();
