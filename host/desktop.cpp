@@ -96,14 +96,15 @@ void requestContextAttributes(const engine::ContextAttributes& attrs) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-// SDL falls back to its offscreen and dummy drivers when there is no display, and would run
-// the game unseen; only a driver asked for by name may be one of those. Wayland is tried
-// only with a compositor to talk to, so that its probe prints nothing.
+// Without a display SDL falls back to its offscreen and dummy drivers (or takes over a text
+// console through KMSDRM) and would run the game unseen; those are used only when asked for
+// by name in SDL_VIDEODRIVER. Wayland is tried only with a compositor to talk to, so that
+// its probe prints nothing.
 void chooseVideoDrivers() {
     if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) return;
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool hasWayland = wayland != nullptr && *wayland != '\0';
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, hasWayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, hasWayland ? "x11,wayland" : "x11");
 }
 
 engine::Size outputSize(SDL_Renderer* renderer) {
