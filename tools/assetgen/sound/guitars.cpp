@@ -53,10 +53,12 @@ StringModel chordString(int set, int string) {
     m.hz = chordStringHz(set, string);
     m.t60 = chordT60(string);
     m.pickPosition = 0.13 + 0.01 * string;  // a strum crosses the strings at a slant
-    m.damping = 0.28;
-    m.pluckHz = 3500.0;
+    // Low strings pass the loop filter fewer times a second, so they get a darker one and a
+    // softer pluck to ring as mellow as the top strings.
+    m.damping = 0.42 - 0.03 * (string - 1);
+    m.pluckHz = 1800.0 + 350.0 * (string - 1);
     m.body = {{100.0, 6.0, 1.1}, {204.0, 9.0, 0.9}, {410.0, 6.0, 0.5}};
-    m.toneHz = 7000.0;
+    m.toneHz = 6000.0;
     m.tailSeconds = 0.4;
     return m;
 }
