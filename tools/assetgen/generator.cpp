@@ -89,7 +89,7 @@ std::string checkRow(const Row& row, const std::vector<Row>& all, const std::str
         case AssetKind::Picture: {
             if (!drawings().count(r.drawing)) return "unknown drawing '" + r.drawing + "'";
             for (const auto& [key, value] : r.args) {
-                if (key == "src" && !fs::exists(dataDir + "/" + value))
+                if (key == "src" && !fs::exists(fs::path(dataDir) / value))
                     return "missing data file '" + value + "'";
             }
             return "";
@@ -191,7 +191,7 @@ int generate(const Options& options) {
     size_t count = 0;
     for (const Row& row : *rows) {
         for (const std::string& name : outputsOf(row)) {
-            fs::rename(tmp + "/" + name, options.outDir + "/" + name, ec);
+            fs::rename(fs::path(tmp) / name, fs::path(options.outDir) / name, ec);
             if (ec) {
                 std::fprintf(stderr, "%s:%d: cannot move %s into place: %s\n", file.c_str(),
                              row.line, name.c_str(), ec.message().c_str());

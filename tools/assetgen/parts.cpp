@@ -277,7 +277,7 @@ void drawGuitar(cairo_t* cr, const GuitarPose& g) {
         const double px = headLen * (0.25 + 0.25 * i);
         for (double side : {-1.0, 1.0}) {
             const double pr = std::min(neck * 0.16, L * 0.016);
-            const double py = side * (neck * (g.type == 4 ? 0.7 : 0.7) + pr * 0.6);
+            const double py = side * (neck * 0.7 + pr * 0.6);
             shape(
                 cr, [=](cairo_t* c) { ellipsePath(c, px, py, pr, pr); }, palette::cream, lw * 0.7,
                 false);
