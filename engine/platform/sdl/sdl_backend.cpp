@@ -84,7 +84,11 @@ void SdlBackend::drawTriangles(const Image& image, std::span<const Vertex> verti
         out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
     }
     const int count = static_cast<int>(vertices.size() - vertices.size() % 3);
-    SDL_RenderGeometry(m_renderer, texture, m_scratch.data(), count, nullptr, 0);
+    if (SDL_RenderGeometry(m_renderer, texture, m_scratch.data(), count, nullptr, 0) != 0 &&
+        !m_warnedGeometry) {
+        log("sdl: cannot draw triangles: %s", SDL_GetError());
+        m_warnedGeometry = true;
+    }
     ++m_calls;
 }
 

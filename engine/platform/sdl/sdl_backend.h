@@ -73,6 +73,7 @@ class SdlBackend : public Backend {
     int m_calls = 0;
     int m_lastCalls = 0;
     bool m_warnedBadImage = false;
+    bool m_warnedGeometry = false;
 };
 
 }  // namespace fretbloom::engine
