@@ -96,9 +96,11 @@ TEST_F(GenerateSound, SameRecipeGivesTheSameBytesOnAnyThread) {
     }
     // All at once, each on its own thread, twice over, as the driver runs them.
     const int n = static_cast<int>(std::size(kOnePerFamily));
+    const auto runs = static_cast<std::size_t>(2 * n);
     std::vector<std::thread> threads;
-    std::vector<std::string> errors(2 * n);
-    std::vector<int> ok(2 * n, 0);
+    threads.reserve(runs);
+    std::vector<std::string> errors(runs);
+    std::vector<int> ok(runs, 0);
     for (int i = 0; i < 2 * n; ++i) {
         threads.emplace_back([&, i] {
             ok[i] = generateSound(kOnePerFamily[i % n], 2.0,

@@ -57,7 +57,7 @@ bool encodeMp3(const Buffer& samples, std::vector<unsigned char>& out, std::stri
         error = "lame_encode_flush failed (" + std::to_string(flushed) + ")";
         return false;
     }
-    out.resize(static_cast<std::size_t>(written + flushed));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(flushed));
     // The first frame was reserved for the info tag; fill it now that the totals are known.
     unsigned char tag[2880];
     const std::size_t tagSize = lame_get_lametag_frame(gf.get(), tag, sizeof tag);

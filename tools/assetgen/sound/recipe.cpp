@@ -52,7 +52,11 @@ bool parseRecipe(const std::string& text, Recipe& out, std::string& error) {
             }
         }
         if (key.empty() || !out.args.emplace(key, value).second) {
-            error = "bad or repeated key '" + key + "' in '" + text + "'";
+            error = "bad or repeated key '";
+            error += key;
+            error += "' in '";
+            error += text;
+            error += "'";
             return false;
         }
     }
