@@ -231,6 +231,7 @@ int runDesktop(const HostOptions& options) {
     SDL_GetWindowSize(window.window, &windowWidth, &windowHeight);
     engine::SdlInput input(engine, windowWidth, windowHeight);
     engine::FixedStep step;
+    step.restart();
     engine::VsyncProbe probe(window.vsync);
 
     Clock::time_point last = Clock::now();
@@ -254,7 +255,7 @@ int runDesktop(const HostOptions& options) {
                 case engine::HostEvent::Foreground:
                     engine.trace().line("app", "foreground");
                     app.applicationWillEnterForeground();
-                    step.reset();
+                    step.restart();
                     last = Clock::now();
                     break;
                 case engine::HostEvent::Resized:

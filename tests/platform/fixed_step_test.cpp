@@ -84,11 +84,25 @@ TEST(FixedStep, WaitingUntilTheNextTickRunsExactlyOne) {
     EXPECT_EQ(step.advance(1), 1);
 }
 
-TEST(FixedStep, ResetForgetsTheTimeGathered) {
+TEST(FixedStep, RestartForgetsTheTimeGatheredAndStartsMidTick) {
     FixedStep step;
     step.advance(16'000'000);
-    step.reset();
-    EXPECT_EQ(step.advance(1'000'000), 0);
+    step.restart();
+    EXPECT_EQ(step.advance(8'000'000), 0);
+    EXPECT_EQ(step.advance(400'000), 1);
+}
+
+TEST(FixedStep, FramesPacedAtSixtyWithJitterRunOneTickEach) {
+    FixedStep step;
+    step.restart();
+    // Presents 16.67 ms apart, each up to 5 ms early or late.
+    const std::int64_t jitter[] = {0, 5'000'000, -5'000'000, 3'000'000, -4'000'000, 4'000'000};
+    std::int64_t given = 0;
+    for (int i = 1; i <= 600; ++i) {
+        const std::int64_t at = tick(i) + jitter[i % 6];
+        ASSERT_EQ(step.advance(at - given), 1) << "frame " << i;
+        given = at;
+    }
 }
 
 TEST(VsyncProbe, PacedPresentsNeedNoLimiterAndFastOnesDo) {

@@ -15,8 +15,10 @@ class FixedStep {
 
     // Adds elapsed wall time; returns the ticks to run before the next presented frame.
     int advance(std::int64_t elapsedNanos);
-    // Forgets the time gathered so far (coming back from the background).
-    void reset() { m_scaled = 0; }
+    // Forgets the time gathered so far (coming back from the background) and starts half a
+    // tick in: frames presented at the tick rate then sit mid-tick, so a little jitter in
+    // their timing never runs 0 ticks in one frame and 2 in the next.
+    void restart() { m_scaled = kSecond / 2; }
     // Wall time until the next tick is due, rounded up.
     [[nodiscard]] std::int64_t nanosUntilNextTick() const;
 
