@@ -96,7 +96,7 @@ TEST_F(GenerateSound, SameRecipeGivesTheSameBytesOnAnyThread) {
     }
     // All at once, each on its own thread, twice over, as the driver runs them.
     const int n = static_cast<int>(std::size(kOnePerFamily));
-    const auto runs = static_cast<std::size_t>(2 * n);
+    const std::size_t runs = std::size(kOnePerFamily) * 2;
     std::vector<std::thread> threads;
     threads.reserve(runs);
     std::vector<std::string> errors(runs);
