@@ -93,8 +93,8 @@ void tabArrow(Canvas& c) {
     drawIcon(c.cr, "up", c.w / 2, c.h / 2 - 2, c.h * 0.62);
 }
 
-// Chord buttons in design points, from the chord screen's layout; the panel picture is centred
-// on (815, 137) with 404x250, so its top-left corner is the design point (613, 262).
+// Chord buttons in design points, from the chord screen's layout; the panel pictures are centred
+// on (815, 137), so their top-left corner is the design point (815 - w / 2, 137 + h / 2).
 struct ButtonSpot {
     double x, y;
 };
@@ -106,17 +106,17 @@ const ButtonSpot kButtons[41] = {
     {657, 79},  {737, 79},  {815, 79},  {895, 79},  {973, 79},  {657, 54},  {738, 54},
     {815, 54},  {894, 54},  {973, 54},  {658, 28},  {737, 28},  {816, 28},
 };
-constexpr double kPanelLeft = 613, kPanelTop = 262;
+constexpr double kPanelX = 815, kPanelY = 137;
 
 void chordPanel(Canvas& c) {
     roundedBox(c.cr, 3, 3, c.w - 6, c.h - 6, sky, line::large, 26);
     roundedBox(c.cr, 9, 9, c.w - 18, c.h - 18, cream, line::small, 20, false);
     // A tinted band behind the top row of short names.
-    roundedBoxPath(c.cr, 14, 12, c.w - 28, 60, 14);
+    roundedBoxPath(c.cr, 14, 18, c.w - 28, 62, 14);
     setColour(c.cr, sun, 0.25);
     cairo_fill(c.cr);
     for (int row = 0; row < 5; ++row) {
-        const double y = kPanelTop - (143 - row * 25.5);
+        const double y = kPanelY + c.h / 2 - (143 - row * 25.5);
         cairo_move_to(c.cr, 24, y);
         cairo_line_to(c.cr, c.w - 24, y);
         cairo_set_line_width(c.cr, 1.5);
@@ -164,7 +164,7 @@ void chordNames(Canvas& c) {
     std::vector<std::string> names;
     if (!readChordNames(c.dataDir + "/" + c.text("src"), names, c.error)) return;
     for (int n = 1; n <= 40; ++n) {
-        const double x = kButtons[n].x - kPanelLeft, y = kPanelTop - kButtons[n].y;
+        const double x = kButtons[n].x - (kPanelX - c.w / 2), y = kPanelY + c.h / 2 - kButtons[n].y;
         const std::string& name = names[static_cast<size_t>(n)];
         TextStyle t;
         t.fill = ink;

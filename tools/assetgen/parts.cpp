@@ -276,11 +276,12 @@ void drawGuitar(cairo_t* cr, const GuitarPose& g) {
     for (int i = 0; i < 3; ++i) {
         const double px = headLen * (0.25 + 0.25 * i);
         for (double side : {-1.0, 1.0}) {
-            const double pr = std::min(neck * 0.16, L * 0.016);
-            const double py = side * (neck * 0.7 + pr * 0.6);
+            // Tuning keys: small ovals sticking out of the head's sides.
+            const double pr = std::min(neck * 0.12, L * 0.011);
+            const double py = side * (neck * 0.7 + pr * 0.9);
             shape(
-                cr, [=](cairo_t* c) { ellipsePath(c, px, py, pr, pr); }, palette::cream, lw * 0.7,
-                false);
+                cr, [=](cairo_t* c) { ellipsePath(c, px, py, pr * 0.8, pr * 1.4); }, palette::cream,
+                lw * 0.7, false);
         }
     }
     const Rgb headColour = g.type == 1 ? palette::darkWood : darker(body, 0.15);
