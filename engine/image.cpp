@@ -56,7 +56,7 @@ const std::vector<std::uint8_t>& Image::pixels() const {
         } else {
             // Header said yes, pixels said no: draw magenta rather than nothing.
             m_rgba = solid(m_width, m_height, 255, 0, 255);
-            log("picture could not be decoded: %s", m_path.c_str());
+            note("picture could not be decoded: %s", m_path.c_str());
         }
         if (data != nullptr) stbi_image_free(data);
     }

@@ -109,7 +109,7 @@ void Store::reload() {
     if (!readWholeFile(m_path, text)) return;
     if (!parse(text, m_values)) {
         m_values.clear();
-        log("store file %s is unreadable; using defaults", m_path.c_str());
+        note("store file %s is unreadable; using defaults", m_path.c_str());
     }
 }
 
@@ -183,7 +183,7 @@ bool Store::flush() {
     const std::string tmp = m_path + ".tmp";
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        log("store: cannot write %s", tmp.c_str());
+        note("store: cannot write %s", tmp.c_str());
         return false;
     }
     std::size_t written = 0;
@@ -196,7 +196,7 @@ bool Store::flush() {
     ::close(fd);
     if (!ok || std::rename(tmp.c_str(), m_path.c_str()) != 0) {
         std::filesystem::remove(tmp, ec);
-        log("store: could not save %s; the previous file stays", m_path.c_str());
+        note("store: could not save %s; the previous file stays", m_path.c_str());
         return false;
     }
     // The rename itself must reach the disk too.

@@ -62,17 +62,31 @@ void reportMissingAsset(const std::string& name, const std::string& path) {
     }
 }
 
+namespace {
+void emit(const char* word, const std::string& s) {
+    Engine* e = Engine::current();
+    if (e != nullptr && e->trace().hasSink()) {
+        e->trace().line(word, s);
+    } else {
+        std::cerr << s << '\n';
+    }
+}
+}  // namespace
+
 void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
     const std::string s = vformat(fmt, args);
     va_end(args);
-    Engine* e = Engine::current();
-    if (e != nullptr && e->trace().hasSink()) {
-        e->trace().line("log", s);
-    } else {
-        std::cerr << s << '\n';
-    }
+    emit("log", s);
+}
+
+void note(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const std::string s = vformat(fmt, args);
+    va_end(args);
+    emit("note", s);
 }
 
 }  // namespace fretbloom::engine

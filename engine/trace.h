@@ -35,7 +35,11 @@ class Trace {
 // One "asset missing" trace line (or a stderr line when no trace is attached).
 void reportMissingAsset(const std::string& name, const std::string& path);
 
-// The debug log: a "log" trace line, and stderr when no trace is attached.
+// The game's debug log: a "log" trace line, and stderr when no trace is attached.
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// The engine's and the platform's own messages (no device, an undecodable file): a "note"
+// trace line, kept apart from the game's log; stderr when no trace is attached.
+void note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace fretbloom::engine

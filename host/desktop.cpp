@@ -212,7 +212,7 @@ int runDesktop(const HostOptions& options) {
         return nanos <= 0 ? 0 : static_cast<std::uint64_t>(nanos * 60 / 1'000'000'000);
     });
 
-    engine::log("window: %s renderer, vsync %s", window.rendererName.c_str(),
+    engine::note("window: %s renderer, vsync %s", window.rendererName.c_str(),
                 window.vsync ? "asked" : "off");
     audio.open();
     registerHostActivity(engine);
@@ -265,9 +265,9 @@ int runDesktop(const HostOptions& options) {
                     const std::string name = nextShotName();
                     std::string error;
                     if (engine::writeShot(engine, name, &error)) {
-                        engine::log("shot: wrote %s", name.c_str());
+                        engine::note("shot: wrote %s", name.c_str());
                     } else {
-                        engine::log("shot: %s", error.c_str());
+                        engine::note("shot: %s", error.c_str());
                     }
                     break;
                 }
@@ -294,14 +294,14 @@ int runDesktop(const HostOptions& options) {
         lastPresent = presented;
         if (probe.needsLimiter() && !limiting) {
             limiting = true;
-            engine::log("window: presents are not paced by the display; limiting to 60 a second");
+            engine::note("window: presents are not paced by the display; limiting to 60 a second");
         }
         if (limiting && !input.inBackground()) {
             std::this_thread::sleep_for(std::chrono::nanoseconds(step.nanosUntilNextTick()));
         }
     }
     const double seconds = static_cast<double>(nanosBetween(start, Clock::now())) / 1e9;
-    engine::log("window: %llu ticks and %llu frames in %.2f s",
+    engine::note("window: %llu ticks and %llu frames in %.2f s",
                 static_cast<unsigned long long>(engine.frameCount()),
                 static_cast<unsigned long long>(presents), seconds);
     audio.close();

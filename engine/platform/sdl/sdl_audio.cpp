@@ -50,16 +50,16 @@ bool SdlAudio::open() {
     auto quiet = std::make_unique<QuietStderr>();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         quiet.reset();
-        log("sound: no audio device (SDL: %s); running silent", SDL_GetError());
+        note("sound: no audio device (SDL: %s); running silent", SDL_GetError());
         return false;
     }
     const bool mp3 = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
     const std::string mp3Error = mp3 ? std::string() : std::string(Mix_GetError());
     const int opened = Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0);
     quiet.reset();
-    if (!mp3) log("sound: no MP3 decoder (SDL_mixer: %s); MP3 files stay silent", mp3Error.c_str());
+    if (!mp3) note("sound: no MP3 decoder (SDL_mixer: %s); MP3 files stay silent", mp3Error.c_str());
     if (opened != 0) {
-        log("sound: no audio device (SDL_mixer: %s); running silent", Mix_GetError());
+        note("sound: no audio device (SDL_mixer: %s); running silent", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -92,7 +92,7 @@ Mix_Chunk* SdlAudio::chunkFor(const std::string& path) {
     if (m_cachedBytes > kCacheBudget) trimCache();
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk == nullptr) {
-        log("sound: cannot decode \"%s\" (%s); silent", path.c_str(), Mix_GetError());
+        note("sound: cannot decode \"%s\" (%s); silent", path.c_str(), Mix_GetError());
     } else {
         m_cachedBytes += chunk->alen;
     }
@@ -134,11 +134,11 @@ bool SdlAudio::play(int id, const std::string& path, float pitch, float pan, flo
     if (chunk == nullptr) return false;
     const int ch = freeChannel();
     if (ch < 0) {
-        log("sound: all %d channels busy; \"%s\" dropped", channels(), path.c_str());
+        note("sound: all %d channels busy; \"%s\" dropped", channels(), path.c_str());
         return false;
     }
     if (pitch != 1.0f && !m_warnedPitch) {
-        log("sound: pitch %g is played at 1 (SDL_mixer has no pitch shift)",
+        note("sound: pitch %g is played at 1 (SDL_mixer has no pitch shift)",
             static_cast<double>(pitch));
         m_warnedPitch = true;
     }
@@ -148,7 +148,7 @@ bool SdlAudio::play(int id, const std::string& path, float pitch, float pan, flo
     Mix_SetPanning(ch, left, right);
     Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(ch, chunk, 0) < 0) {
-        log("sound: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
+        note("sound: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
         return false;
     }
     const int previous = m_owner[static_cast<std::size_t>(ch)];

@@ -41,7 +41,7 @@ SDL_Texture* SdlBackend::textureFor(const Image& image) {
         // The core hands out a placeholder for pictures it cannot read, so this is a
         // programming error (an empty label draws nothing and lands here too).
         if (!m_warnedBadImage && (w > 0 && h > 0)) {
-            log("sdl: image %llu has %zu bytes for %d x %d pixels; not drawn",
+            note("sdl: image %llu has %zu bytes for %d x %d pixels; not drawn",
                 static_cast<unsigned long long>(image.id()), pixels.size(), w, h);
             m_warnedBadImage = true;
         }
@@ -56,7 +56,7 @@ SDL_Texture* SdlBackend::textureFor(const Image& image) {
         SDL_Texture* texture =
             SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (texture == nullptr) {
-            log("sdl: cannot make a %d x %d texture: %s", w, h, SDL_GetError());
+            note("sdl: cannot make a %d x %d texture: %s", w, h, SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -86,7 +86,7 @@ void SdlBackend::drawTriangles(const Image& image, std::span<const Vertex> verti
     const int count = static_cast<int>(vertices.size() - vertices.size() % 3);
     if (SDL_RenderGeometry(m_renderer, texture, m_scratch.data(), count, nullptr, 0) != 0 &&
         !m_warnedGeometry) {
-        log("sdl: cannot draw triangles: %s", SDL_GetError());
+        note("sdl: cannot draw triangles: %s", SDL_GetError());
         m_warnedGeometry = true;
     }
     ++m_calls;
