@@ -2,6 +2,8 @@
 // Shared by the asset tests: the real manifest, picture sizes and running the generator.
 
 #include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>

@@ -145,6 +145,10 @@ int generate(const Options& options) {
 #endif
 
     fs::create_directories(options.outDir, ec);
+    // Leftovers of runs that were killed half-way.
+    for (const auto& entry : fs::directory_iterator(options.outDir, ec))
+        if (entry.path().filename().string().rfind(".partial-", 0) == 0)
+            fs::remove_all(entry.path(), ec);
     const std::string tmp = options.outDir + "/.partial-" + std::to_string(getpid());
     fs::remove_all(tmp, ec);
     fs::create_directories(tmp, ec);
