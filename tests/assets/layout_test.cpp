@@ -237,6 +237,23 @@ TEST(ScreenLayout, ChoicesOnOneScreenNeverShareABox) {
                           boxAt(423, 343, sizeOf("Gs_CardMachine_1.png"))));
 }
 
+TEST(ScreenLayout, EachActivityOwnsItsTileAndPlayButton) {
+    // The activity loop does not stop at the first hit: a tap inside two activities' boxes
+    // would choose both, the later one winning.
+    const double tiles[4][2] = {{-862, 400}, {75, 308}, {1038, 186}, {1813, 303}};
+    const double plays[4][2] = {{-731, 140}, {35, 125}, {1200, 480}, {2100, 119}};
+    auto boxes = [&](int i) {
+        return std::vector<Box>{
+            boxAt(tiles[i][0], tiles[i][1], sizeOf("Level_" + std::to_string(i + 1) + ".png")),
+            boxAt(plays[i][0], plays[i][1], sizeOf("LS_play.png"))};
+    };
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            for (const Box& x : boxes(a))
+                for (const Box& y : boxes(b))
+                    EXPECT_FALSE(overlaps(x, y)) << "activities " << a + 1 << " and " << b + 1;
+}
+
 TEST(ScreenLayout, BackgroundsFillTheWindow) {
     for (const char* name :
          {"StartScreen_BG.png", "MainScreen_Bg.png", "LevelScreen_Bg.png", "Melody_Bg.png",
