@@ -16,6 +16,7 @@
 #include "sound/recipe.h"
 #include "sound/render.h"
 #include "sound/sound.h"
+#include "sound/ui_sounds.h"
 
 namespace fretbloom::sound {
 namespace {
@@ -138,6 +139,29 @@ TEST(RenderedEnds, EveryFamilyStartsAndStopsWithoutAClick) {
         }
         EXPECT_LT(lastPeak, 0.01f) << recipe;
         EXPECT_EQ(r.samples.back(), 0.0f) << recipe;
+    }
+}
+
+// Share of a sound's energy above 7 kHz, through two cascaded high-pass sections.
+double highShareDb(const Buffer& x) {
+    Biquad a = Biquad::highPass(7000, 0.707);
+    Biquad b = Biquad::highPass(7000, 0.707);
+    double all = 0, high = 0;
+    for (const float s : x) {
+        const double h = b.process(a.process(s));
+        all += static_cast<double>(s) * s;
+        high += h * h;
+    }
+    return 10 * std::log10(high / all);
+}
+
+TEST(UiSounds, NoneHasHarshHighs) {
+    // Catches hiss from a filter that loses its state while swept, or a raw noise burst.
+    for (const std::string& kind : uiKinds()) {
+        Rendered r;
+        std::string error;
+        ASSERT_TRUE(renderSound("ui kind=" + kind, 0.4, r, error)) << error;
+        EXPECT_LT(highShareDb(r.samples), -25.0) << kind;
     }
 }
 

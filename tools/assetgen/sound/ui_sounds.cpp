@@ -174,7 +174,7 @@ Buffer strokes(double seconds, int count, double hz, double q, double lowHz, dou
 }
 
 Buffer rub(double seconds, Noise& noise) {
-    return strokes(seconds, 2, 1400, 0.8, 3800, 90, noise);
+    return strokes(seconds, 2, 1400, 0.8, 3200, 90, noise);
 }
 
 Buffer paint(double seconds, Noise& noise) {
@@ -182,7 +182,7 @@ Buffer paint(double seconds, Noise& noise) {
 }
 
 Buffer spray(double seconds, Noise& noise) {
-    Buffer out = bandNoise(seconds, 3200, 0.9, 5500, noise);
+    Buffer out = bandNoise(seconds, 2200, 1.2, 3500, noise);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = timeOf(static_cast<int>(i));
         const double env = std::min(1.0, t / 0.02) * std::exp(-t / (seconds * 0.5));
