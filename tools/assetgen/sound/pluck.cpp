@@ -12,7 +12,7 @@ LoopTuning tuneLoop(double hz, double damping, double t60) {
     const double im = damping * std::sin(w);
     const double dampDelay = std::atan2(im, re) / w;
     // Keep the allpass delay within [0.5, 1.5): away from 0 its phase stays near linear.
-    const int delay = static_cast<int>(std::floor(period - dampDelay - 0.5));
+    const int delay = std::max(2, static_cast<int>(std::floor(period - dampDelay - 0.5)));
     const double frac = period - dampDelay - delay;
     const double allpass = std::sin(w * (1 - frac) / 2) / std::sin(w * (1 + frac) / 2);
     const double perPeriod = std::pow(10.0, -3.0 / (hz * t60));

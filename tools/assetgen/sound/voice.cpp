@@ -76,7 +76,13 @@ void trim(Buffer& b) {
 }  // namespace
 
 SpeechEngine preferredEngine() {
-    return haveProgram("text2wave") ? SpeechEngine::Festival : SpeechEngine::Espeak;
+    // Festival without its HTS voice would fail every line, so that counts as missing too.
+    static const SpeechEngine engine =
+        haveProgram("text2wave") &&
+                fs::exists("/usr/share/festival/voices/us/cmu_us_slt_arctic_hts")
+            ? SpeechEngine::Festival
+            : SpeechEngine::Espeak;
+    return engine;
 }
 
 bool speak(const std::string& text, Buffer& out, std::string& error) {

@@ -10,7 +10,8 @@ namespace fretbloom::sound {
 
 enum class SpeechEngine { Festival, Espeak };
 
-// The engine a machine uses: Festival when text2wave is installed, else espeak-ng.
+// The engine a machine uses: Festival when it and its HTS voice are installed, else
+// espeak-ng.
 [[nodiscard]] SpeechEngine preferredEngine();
 
 // Speaks `text` into `out` at kSampleRate. Returns false with a message when the engine or
