@@ -362,8 +362,8 @@ void banknote(Canvas& c) {
 void cashBg(Canvas& c) {
     gradientFill(c.cr, c.w, c.h, hex(0xFFE0B2), hex(0xFFF3E0));
     // Wallet on the left (notes at x 105..295, y 143..410).
-    roundedBox(c.cr, 16, 768 - 500, 364, 450, darkWood, line::large, 40);
-    roundedBox(c.cr, 32, 768 - 482, 332, 414, hex(0xA1887F), line::small, 30, false);
+    roundedBox(c.cr, 14, 768 - 500, 374, 450, darkWood, line::large, 40);
+    roundedBox(c.cr, 28, 768 - 482, 346, 414, hex(0xA1887F), line::small, 30, false);
     // Counter on the right with a place for each note, drawn at 1.25 of the note size.
     roundedBox(c.cr, 440, 768 - 500, 570, 470, honey, line::large, 30);
     woodGrain(
@@ -393,7 +393,7 @@ void cashBg(Canvas& c) {
     }
     // A dark board for the white bill label at (708, 553): "Amount Remaining : 140 $" is
     // about 630 wide at its size 55.
-    roundedBox(c.cr, 388, 768 - 604, 632, 96, hex(0x37474F), line::large, 24);
+    roundedBox(c.cr, 394, 768 - 604, 626, 96, hex(0x37474F), line::large, 24);
 }
 
 void donePanel(Canvas& c) {
