@@ -58,6 +58,7 @@ StringModel chordString(int set, int string) {
     m.damping = 0.42 - 0.03 * (string - 1);
     m.pluckHz = 1800.0 + 350.0 * (string - 1);
     m.body = {{100.0, 6.0, 1.1}, {204.0, 9.0, 0.9}, {410.0, 6.0, 0.5}};
+    m.secondPolarisation = 0.3;
     m.toneHz = 6000.0;
     m.tailSeconds = 0.4;
     return m;
@@ -73,6 +74,7 @@ StringModel melodyNote(int guitar, int note) {
             m.damping = 0.38;
             m.pluckHz = 2500.0;
             m.body = {{98.0, 5.0, 1.4}, {196.0, 8.0, 1.1}, {390.0, 5.0, 0.7}};
+            m.secondPolarisation = 0.35;
             m.toneHz = 5000.0;
             break;
         case 2:  // cherry-red electric: bright, long, no wooden body, a pickup bump
@@ -89,6 +91,7 @@ StringModel melodyNote(int guitar, int note) {
             m.damping = 0.3;
             m.pluckHz = 4500.0;
             m.body = {{220.0, 6.0, 0.8}, {480.0, 7.0, 0.8}, {900.0, 5.0, 0.4}};
+            m.secondPolarisation = 0.25;
             m.toneHz = 8000.0;
             break;
         default:  // grape-purple rock guitar: low and driven, a closed cabinet

@@ -42,27 +42,39 @@ Buffer excitation(const StringModel& m, int length, std::uint64_t seed) {
 
 }  // namespace
 
-Buffer pluckString(const StringModel& m, double seconds, std::uint64_t seed) {
-    const int n = samplesFor(seconds);
-    const LoopTuning t = tuneLoop(m.hz, m.damping, m.t60);
-    const Buffer burst = excitation(m, static_cast<int>(std::lround(kSampleRate / m.hz)), seed);
+namespace {
 
-    Buffer out(n);
+// One pass of the delay loop over the whole file, fed with the burst.
+void runLoop(const LoopTuning& t, double damping, const Buffer& burst, double gain, Buffer& out) {
     std::vector<double> line(t.delay, 0.0);
     std::size_t pos = 0;
     double dampPrev = 0, apIn = 0, apOut = 0;
-    for (int i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
         const double v = line[pos];
-        const double damped = (1 - m.damping) * v + m.damping * dampPrev;
+        const double damped = (1 - damping) * v + damping * dampPrev;
         dampPrev = v;
         const double ap = t.allpass * damped + apIn - t.allpass * apOut;
         apIn = damped;
         apOut = ap;
-        const double input = i < static_cast<int>(burst.size()) ? burst[i] : 0.0;
+        const double input = i < burst.size() ? burst[i] : 0.0;
         const double y = t.gain * ap + input;
         line[pos] = y;
         pos = (pos + 1) % line.size();
-        out[i] = static_cast<float>(y);
+        out[i] += static_cast<float>(gain * y);
+    }
+}
+
+}  // namespace
+
+Buffer pluckString(const StringModel& m, double seconds, std::uint64_t seed) {
+    const Buffer burst = excitation(m, static_cast<int>(std::lround(kSampleRate / m.hz)), seed);
+    Buffer out(samplesFor(seconds), 0.0f);
+    runLoop(tuneLoop(m.hz, m.damping, m.t60), m.damping, burst, 1.0 - m.secondPolarisation, out);
+    if (m.secondPolarisation > 0) {
+        // The string also swings parallel to the top: a hair sharper and slower to fade, it
+        // gives the slow shimmer and the long after-ring of a real string.
+        const LoopTuning other = tuneLoop(m.hz * 1.0006, m.damping, m.t60 * 1.4);
+        runLoop(other, m.damping, burst, m.secondPolarisation, out);
     }
 
     DcBlocker dc(30.0);

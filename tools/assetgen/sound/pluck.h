@@ -24,9 +24,10 @@ struct StringModel {
     double damping = 0.3;        // one-zero coefficient: 0 keeps every partial, 0.5 darkest
     double pluckHz = 4000.0;     // corner of the excitation's low-pass: soft or hard pluck
     std::vector<BodyMode> body;
-    double drive = 0.0;         // soft clipping amount, 0 for clean
-    double toneHz = 9000.0;     // final low-pass
-    double tailSeconds = 0.35;  // fade at the end of the file
+    double secondPolarisation = 0.0;  // share of the second, slower plane of motion
+    double drive = 0.0;               // soft clipping amount, 0 for clean
+    double toneHz = 9000.0;           // final low-pass
+    double tailSeconds = 0.35;        // fade at the end of the file
 };
 
 // Loop tuning for a given pitch, kept apart so that the exactness of the tuning can be
