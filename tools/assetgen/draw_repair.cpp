@@ -322,28 +322,28 @@ void toolIcon(Canvas& c) {
 }
 
 void spray(Canvas& c) {
-    sprayArt(c.cr, c.w, c.h, c.arg("frame", 1));
+    floating(c.cr, [&](cairo_t* k) { sprayArt(k, c.w, c.h, c.arg("frame", 1)); });
 }
 void tissue(Canvas& c) {
-    tissueArt(c.cr, c.w, c.h);
+    floating(c.cr, [&](cairo_t* k) { tissueArt(k, c.w, c.h); });
 }
 void paintPot(Canvas& c) {
     paintPotArt(c.cr, c.w, c.h);
 }
 void brush(Canvas& c) {
-    brushArt(c.cr, c.w, c.h);
+    floating(c.cr, [&](cairo_t* k) { brushArt(k, c.w, c.h); });
 }
 void glueTool(Canvas& c) {
-    glueArt(c.cr, c.w, c.h);
+    floating(c.cr, [&](cairo_t* k) { glueArt(k, c.w, c.h); });
 }
 void plucker(Canvas& c) {
-    pluckerArt(c.cr, c.w, c.h, c.arg("frame", 1));
+    floating(c.cr, [&](cairo_t* k) { pluckerArt(k, c.w, c.h, c.arg("frame", 1)); });
 }
 void screwdriver(Canvas& c) {
-    screwdriverArt(c.cr, c.w, c.h);
+    floating(c.cr, [&](cairo_t* k) { screwdriverArt(k, c.w, c.h); });
 }
 void pinPicker(Canvas& c) {
-    pinPickerArt(c.cr, c.w, c.h, c.arg("frame", 1));
+    floating(c.cr, [&](cairo_t* k) { pinPickerArt(k, c.w, c.h, c.arg("frame", 1)); });
 }
 
 void liquidDrop(Canvas& c) {

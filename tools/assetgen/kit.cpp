@@ -213,6 +213,26 @@ void dropShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double 
     cairo_restore(cr);
 }
 
+void floating(cairo_t* cr, const std::function<void(cairo_t*)>& art, double dx, double dy) {
+    cairo_push_group(cr);
+    art(cr);
+    cairo_pattern_t* picture = cairo_pop_group(cr);
+    // The shadow is the picture's own alpha, softened by painting it a few times around.
+    cairo_save(cr);
+    const double spread[][2] = {{0, 0}, {1.5, 0}, {-1.5, 0}, {0, 1.5}, {0, -1.5}};
+    for (const auto& o : spread) {
+        cairo_save(cr);
+        cairo_translate(cr, dx + o[0], dy + o[1]);
+        setColour(cr, palette::ink, 0.07);
+        cairo_mask(cr, picture);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+    cairo_set_source(cr, picture);
+    cairo_paint(cr);
+    cairo_pattern_destroy(picture);
+}
+
 void noteGlyph(cairo_t* cr, double cx, double cy, double size, Rgb fill, double outline,
                bool twin) {
     const double hr = size * 0.2;  // head radius

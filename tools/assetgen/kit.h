@@ -81,6 +81,9 @@ void star(cairo_t* cr, double cx, double cy, double outer, Rgb fill, double outl
           double turnDegrees = 0);
 // Soft ellipse shadow under a floating object, centred on (cx, cy).
 void dropShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.28);
+// Paints art with a soft ink copy of its outline below and to the right, for things that float
+// over the scene while held.
+void floating(cairo_t* cr, const std::function<void(cairo_t*)>& art, double dx = 5, double dy = 7);
 // White highlight (35 %) in the top-left third of the path's extents; clipped to the path.
 void gloss(cairo_t* cr, const PathFn& path);
 // Ink at about 15 % along the bottom-right edge; clipped to the path.
