@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -70,7 +71,9 @@ class Sounds : public EngineTest {
     Sounds() : EngineTest(config()) {}
     static EngineConfig config() {
         static const std::filesystem::path dir = [] {
-            auto d = std::filesystem::temp_directory_path() / "fb-sounds";
+            // Per process: ctest runs each case as its own process, in parallel.
+            auto d = std::filesystem::temp_directory_path() /
+                     ("fb-sounds-" + std::to_string(::getpid()));
             std::filesystem::create_directories(d);
             std::ofstream(d / "a.mp3") << "x";
             std::ofstream(d / "b.mp3") << "x";
@@ -174,7 +177,8 @@ class Emitters : public EngineTest {
   protected:
     Emitters() : EngineTest({dir().string(), "", 9}) {}
     static std::filesystem::path dir() {
-        auto d = std::filesystem::temp_directory_path() / "fb-particles";
+        auto d =
+            std::filesystem::temp_directory_path() / ("fb-particles-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         std::ofstream(d / "burst.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
