@@ -428,26 +428,31 @@ void activityTile(Canvas& c) {
         drawGuitar(cr, g);
         drawIcon(cr, "cart", cx + 90, cy + 110, 70);
     } else if (n == 3) {
+        // A guitar with crossed plasters on its body, a screwdriver working on its head.
         GuitarPose g;
         g.type = 3;
-        g.length = 250;
-        g.x = cx - 115;
-        g.y = cy - 10;
-        g.angle = 0;
+        g.length = 300;
+        g.x = cx - 150;
+        g.y = cy - 20;
         drawGuitar(cr, g);
-        // Screwdriver and plaster.
-        inkLine(cr, cx - 60, cy + 110, cx + 20, cy + 40, 10, hex(0xB0BEC5), line::small);
-        inkLine(cr, cx - 90, cy + 135, cx - 45, cy + 95, 24, cherry, line::small);
-        shape(
-            cr,
-            [=](cairo_t* k) {
-                cairo_save(k);
-                cairo_translate(k, cx + 60, cy - 80);
-                cairo_rotate(k, -0.5);
-                roundedBoxPath(k, -45, -16, 90, 32, 12);
-                cairo_restore(k);
-            },
-            hex(0xFFCC80), line::small);
+        for (double turn : {-0.6, 0.6}) {
+            shape(
+                cr,
+                [=](cairo_t* k) {
+                    cairo_save(k);
+                    cairo_translate(k, cx + 75, cy - 30);
+                    cairo_rotate(k, turn);
+                    roundedBoxPath(k, -50, -15, 100, 30, 12);
+                    cairo_restore(k);
+                },
+                hex(0xFFCC80), line::small, false);
+        }
+        for (double d : {-8.0, 8.0})
+            shape(
+                cr, [=](cairo_t* k) { ellipsePath(k, cx + 75 + d, cy - 30, 2.5, 2.5); },
+                darker(hex(0xFFCC80), 0.3), 0, false);
+        inkLine(cr, cx - 125, cy + 5, cx - 80, cy + 75, 8, hex(0xB0BEC5), line::small);
+        inkLine(cr, cx - 80, cy + 75, cx - 55, cy + 115, 24, tangerine, line::small);
     } else {
         // Notes falling onto strings.
         for (int i = 0; i < 6; ++i) {
