@@ -107,6 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Tip{"GR_useTool_6_1.png", 30, -70, 0}, Tip{"GR_useTool_7_1.png", -20, 70, 0},
                       Tip{"GR_useTool_7_2.png", -20, 70, 0}));
 
+TEST(Pictures, TheBridgeHidesThePullAnchorsUnderIt) {
+    // Three close buttons at 0.5 stay shown at (182, 378) for the whole repair; the bridge in
+    // each of its states lies over them (z-order 10) and must cover them.
+    const Size close = sizeOf("LS_CloseBtn.png");
+    struct Bridge {
+        const char* picture;
+        double x, y;
+    };
+    for (const Bridge& b :
+         {Bridge{"GuitarStand.png", 179, 387}, Bridge{"GuitarStand_shadow.png", 168, 379},
+          Bridge{"Guitarstandoriginal.png", 168, 379}}) {
+        const Pixels p = load(b.picture);
+        ASSERT_TRUE(p.data) << b.picture;
+        for (double dx = -close.w / 4; dx <= close.w / 4; dx += 2)
+            for (double dy = -close.h / 4; dy <= close.h / 4; dy += 2)
+                ASSERT_EQ(p.alphaAt(182 + dx - b.x, 378 + dy - b.y), 255)
+                    << b.picture << " lets the anchor show at offset " << dx << "," << dy;
+    }
+}
+
 TEST(Pictures, EveryChordButtonCarriesAName) {
     const Pixels text = load("Playarea_ChordPopupText.png");
     ASSERT_TRUE(text.data);

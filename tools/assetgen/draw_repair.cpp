@@ -459,34 +459,42 @@ void scratch(Canvas& c) {
     }
 }
 
+// The bridge pictures also hide the three pull anchors, close buttons at 0.5 that the game
+// leaves shown at (182, 378) under the bridge: each is opaque over that 44-point square.
 void bridge(Canvas& c) {
     const bool broken = c.arg("broken", 0) != 0, shadow = c.arg("shadow", 0) != 0;
     if (shadow) {
-        roundedBoxPath(c.cr, 6, 6, c.w - 12, c.h - 12, 12);
-        setColour(c.cr, ink, 0.35);
-        cairo_fill(c.cr);
+        // Where the bridge goes: a dark, solid silhouette with a dashed rim.
+        roundedBoxPath(c.cr, 3, 3, c.w - 6, c.h - 6, 16);
+        setColour(c.cr, darker(bubblegum, 0.45));
+        cairo_fill_preserve(c.cr);
+        const double dash[] = {9, 6};
+        cairo_set_dash(c.cr, dash, 2, 0);
+        cairo_set_line_width(c.cr, line::small);
+        setColour(c.cr, ink);
+        cairo_stroke(c.cr);
         return;
     }
     if (!broken) {
-        roundedBox(c.cr, 8, 4, c.w - 16, c.h - 8, darkWood, line::small, 12);
+        roundedBox(c.cr, 3, 3, c.w - 6, c.h - 6, darkWood, line::small, 16);
         for (int i = 0; i < 6; ++i)
             shape(
-                c.cr, [&, i](cairo_t* k) { ellipsePath(k, c.w / 2, 30 + i * 22, 4, 4); }, cream,
+                c.cr, [&, i](cairo_t* k) { ellipsePath(k, c.w / 2, 30 + i * 22, 5, 5); }, cream,
                 line::detail, false);
         return;
     }
-    // Two halves with a crack between them, the upper one knocked aside.
+    // A small top piece knocked aside above a crack; the long lower piece stays in place.
     cairo_save(c.cr);
-    cairo_translate(c.cr, 8, -2);
-    cairo_rotate(c.cr, 0.12);
+    cairo_translate(c.cr, 6, -4);
+    cairo_rotate(c.cr, 0.14);
     shape(
         c.cr,
         [&](cairo_t* k) {
-            cairo_move_to(k, 10, 8);
-            cairo_line_to(k, c.w - 14, 8);
-            cairo_line_to(k, c.w - 14, 70);
-            cairo_line_to(k, c.w / 2, 84);
-            cairo_line_to(k, 10, 74);
+            cairo_move_to(k, 8, 8);
+            cairo_line_to(k, c.w - 10, 8);
+            cairo_line_to(k, c.w - 10, 30);
+            cairo_line_to(k, c.w / 2, 40);
+            cairo_line_to(k, 8, 32);
             cairo_close_path(k);
         },
         darkWood, line::small);
@@ -494,11 +502,11 @@ void bridge(Canvas& c) {
     shape(
         c.cr,
         [&](cairo_t* k) {
-            cairo_move_to(k, 10, 92);
-            cairo_line_to(k, c.w / 2, 100);
-            cairo_line_to(k, c.w - 10, 88);
-            cairo_line_to(k, c.w - 10, c.h - 6);
-            cairo_line_to(k, 10, c.h - 6);
+            cairo_move_to(k, 4, 48);
+            cairo_line_to(k, c.w / 2, 56);
+            cairo_line_to(k, c.w - 4, 44);
+            cairo_line_to(k, c.w - 4, c.h - 4);
+            cairo_line_to(k, 4, c.h - 4);
             cairo_close_path(k);
         },
         darkWood, line::small);
