@@ -297,21 +297,7 @@ void toolIcon(Canvas& c) {
     }
     const Frame f = kToolFrames[tool];
     // Fit what the tool actually covers (not its whole frame) into the icon.
-    cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-    cairo_t* rc = cairo_create(rec);
-    drawTool(rc, tool, f.w, f.h, 1);
-    cairo_destroy(rc);
-    double x0 = 0, y0 = 0, bw = 1, bh = 1;
-    cairo_recording_surface_ink_extents(rec, &x0, &y0, &bw, &bh);
-    const double s = std::min((c.w - 6) / bw, (c.h - 6) / bh);
-    cairo_save(c.cr);
-    cairo_translate(c.cr, (c.w - bw * s) / 2, (c.h - bh * s) / 2);
-    cairo_scale(c.cr, s, s);
-    cairo_translate(c.cr, -x0, -y0);
-    cairo_set_source_surface(c.cr, rec, 0, 0);
-    cairo_paint(c.cr);
-    cairo_restore(c.cr);
-    cairo_surface_destroy(rec);
+    fitted(c.cr, c.w, c.h, 6, [&](cairo_t* rc) { drawTool(rc, tool, f.w, f.h, 1); });
     if (tool == 3) {
         cairo_save(c.cr);
         cairo_translate(c.cr, c.w * 0.35, c.h * 0.05);

@@ -194,22 +194,10 @@ void shopItem(Canvas& c) {
         // The cart picture: the same thing, what it covers fitted into the slot's square; the
         // guitars lie diagonally to fill more of it.
         const double big = n <= 7 ? 300 : 110, bw = n <= 7 ? 150 : 110;
-        cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-        cairo_t* rc = cairo_create(rec);
-        if (n <= 4) cairo_rotate(rc, 40 * kPi / 180);
-        shopItemArt(rc, n, bw, big);
-        cairo_destroy(rc);
-        double x0 = 0, y0 = 0, w = 1, h = 1;
-        cairo_recording_surface_ink_extents(rec, &x0, &y0, &w, &h);
-        const double s = std::min((c.w - 4) / w, (c.h - 4) / h);
-        cairo_save(c.cr);
-        cairo_translate(c.cr, (c.w - w * s) / 2, (c.h - h * s) / 2);
-        cairo_scale(c.cr, s, s);
-        cairo_translate(c.cr, -x0, -y0);
-        cairo_set_source_surface(c.cr, rec, 0, 0);
-        cairo_paint(c.cr);
-        cairo_restore(c.cr);
-        cairo_surface_destroy(rec);
+        fitted(c.cr, c.w, c.h, 4, [&](cairo_t* rc) {
+            if (n <= 4) cairo_rotate(rc, 40 * kPi / 180);
+            shopItemArt(rc, n, bw, big);
+        });
         return;
     }
     dropShadow(c.cr, c.w / 2, c.h - 6, c.w * 0.4, 6);

@@ -119,6 +119,26 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
     cairo_close_path(cr);
 }
 
+void fitted(cairo_t* cr, double w, double h, double margin, const PathFn& art) {
+    cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* rc = cairo_create(rec);
+    art(rc);
+    cairo_destroy(rc);
+    double x0 = 0, y0 = 0, bw = 1, bh = 1;
+    cairo_recording_surface_ink_extents(rec, &x0, &y0, &bw, &bh);
+    if (bw > 0 && bh > 0) {
+        const double s = std::min((w - margin) / bw, (h - margin) / bh);
+        cairo_save(cr);
+        cairo_translate(cr, (w - bw * s) / 2, (h - bh * s) / 2);
+        cairo_scale(cr, s, s);
+        cairo_translate(cr, -x0, -y0);
+        cairo_set_source_surface(cr, rec, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(rec);
+}
+
 void gloss(cairo_t* cr, const PathFn& path) {
     cairo_save(cr);
     cairo_new_path(cr);

@@ -86,6 +86,8 @@ void dropShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double 
 void floating(cairo_t* cr, const std::function<void(cairo_t*)>& art, double dx = 5, double dy = 7);
 // White highlight (35 %) in the top-left third of the path's extents; clipped to the path.
 void gloss(cairo_t* cr, const PathFn& path);
+// Draws art, scaled and centred so that what it inks fills w x h less the margin.
+void fitted(cairo_t* cr, double w, double h, double margin, const PathFn& art);
 // Ink at about 15 % along the bottom-right edge; clipped to the path.
 void innerShade(cairo_t* cr, const PathFn& path);
 // A music note (head, stem, flag) whose head centre is (cx, cy); size is the note's height.
