@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "engine/random.h"
 #include "engine/store.h"
 
 namespace fretbloom::engine {
@@ -81,6 +83,39 @@ TEST_F(StoreFile, AFlushIntoAnUnwritableFolderFailsAndKeepsTheOldFile) {
     s.setInt("v", 2);
     EXPECT_FALSE(s.flush());
     EXPECT_EQ(Store(path).getInt("v"), 1);
+}
+
+TEST_F(StoreFile, ACutAnywhereGivesAllTheValuesOrNoneAndGarbageNeverCrashes) {
+    {
+        Store s(path);
+        s.setBool("viewScale", true);
+        s.setFloat("scaleRate", 0.5f);
+        s.setString("name", "a b\\c");
+        ASSERT_TRUE(s.flush());
+    }
+    std::string good;
+    {
+        std::ifstream in(path, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // Every cut short of the last newline loses part of the data.
+    for (std::size_t cut = 0; cut + 1 < good.size(); ++cut) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << good.substr(0, cut);
+        Store s(path);
+        EXPECT_FALSE(s.getBool("viewScale")) << cut;
+        EXPECT_EQ(s.getString("name", "none"), "none") << cut;
+    }
+    Random r(5);
+    for (int i = 0; i < 300; ++i) {
+        std::string bad = good;
+        for (int e = r.range(1, 6); e > 0; --e) {
+            bad[static_cast<std::size_t>(r.range(0, static_cast<int>(bad.size()) - 1))] =
+                static_cast<char>(r.range(0, 255));
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bad;
+        Store s(path);
+        (void)s.getFloat("scaleRate");  // loading garbage must simply not crash
+    }
 }
 
 TEST(StoreMemory, WithoutAPathNothingIsWritten) {

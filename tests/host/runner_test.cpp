@@ -72,6 +72,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"shot ../escape\n", "line 1: bad arguments for 'shot'"},
                       BadScript{"drag 1 2 3 4\n", "line 1: bad arguments for 'drag'"}));
 
+TEST(Script, RandomBytesAreRejectedOrParsedNeverACrash) {
+    std::uint64_t state = 88172645463325252ULL;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const std::string alphabet = "waitpdownmvecl kybgrsf0123456789.-#\n\t x";
+    for (int i = 0; i < 2000; ++i) {
+        std::string text;
+        const auto n = next() % 60;
+        for (std::uint64_t k = 0; k < n; ++k) {
+            text += (next() % 8 == 0) ? static_cast<char>(next() % 256)
+                                      : alphabet[next() % alphabet.size()];
+        }
+        std::vector<ScriptCommand> out;
+        std::string error;
+        if (!parseScript(text, out, error)) {
+            EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+        }
+    }
+}
+
 TEST(Script, CommentsAndBlankLinesAreSkipped) {
     std::vector<ScriptCommand> out;
     std::string error;
