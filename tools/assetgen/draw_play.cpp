@@ -24,13 +24,7 @@ const Lying kLying[5] = {
 
 void stageBg(Canvas& c) {
     gradientFill(c.cr, c.w, c.h, hex(0x4A148C), hex(0x7E57C2));
-    cairo_pattern_t* g =
-        cairo_pattern_create_radial(c.w / 2, c.h * 0.5, 60, c.w / 2, c.h * 0.5, c.w * 0.65);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 0.55, 0.35);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.55, 0);
-    cairo_set_source(c.cr, g);
-    cairo_paint(c.cr);
-    cairo_pattern_destroy(g);
+    radialGlow(c.cr, c.w / 2, c.h * 0.5, 60, c.w * 0.65, {1, 0.85, 0.55}, {{0, 0.35}, {1, 0}});
     // Rug under the guitar and a few stage stars on the edges.
     shape(
         c.cr, [&](cairo_t* k) { ellipsePath(k, c.w / 2, c.h * 0.88, c.w * 0.48, 70); },
@@ -248,12 +242,7 @@ void melodyDot(Canvas& c) {
     const bool lit = c.arg("lit", 0) != 0;
     const double cx = c.w / 2, cy = c.h / 2;
     if (lit) {
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 4, cx, cy, c.w / 2);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.9);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-        cairo_set_source(c.cr, g);
-        cairo_paint(c.cr);
-        cairo_pattern_destroy(g);
+        radialGlow(c.cr, cx, cy, 4, c.w / 2, {1, 1, 1}, {{0, 0.9}, {1, 0}});
     }
     shape(
         c.cr, [&](cairo_t* k) { ellipsePath(k, cx, cy, c.w / 2 - 5, c.h / 2 - 4); },

@@ -409,14 +409,7 @@ void dirt(Canvas& c) {
 
 void hintRing(Canvas& c) {
     const double r = c.w / 2 - 8;
-    cairo_pattern_t* g =
-        cairo_pattern_create_radial(c.w / 2, c.h / 2, r * 0.5, c.w / 2, c.h / 2, c.w / 2);
-    cairo_pattern_add_color_stop_rgba(g, 0, sun.r, sun.g, sun.b, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0.7, sun.r, sun.g, sun.b, 0.45);
-    cairo_pattern_add_color_stop_rgba(g, 1, sun.r, sun.g, sun.b, 0);
-    cairo_set_source(c.cr, g);
-    cairo_paint(c.cr);
-    cairo_pattern_destroy(g);
+    radialGlow(c.cr, c.w / 2, c.h / 2, r * 0.5, c.w / 2, sun, {{0, 0}, {0.7, 0.45}, {1, 0}});
     const double dash[] = {10, 7};
     cairo_set_dash(c.cr, dash, 2, 0);
     cairo_arc(c.cr, c.w / 2, c.h / 2, r, 0, 2 * kPi);

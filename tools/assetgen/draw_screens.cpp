@@ -187,13 +187,7 @@ void curtains(Canvas& c, double width) {
 void mainBg(Canvas& c) {
     gradientFill(c.cr, c.w, c.h, hex(0x5E35B1), hex(0x9575CD));
     // Soft glow in the middle so the title and the character stand out.
-    cairo_pattern_t* g =
-        cairo_pattern_create_radial(c.w / 2, c.h * 0.45, 50, c.w / 2, c.h * 0.45, c.w * 0.6);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.9, 0.6, 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.6, 0);
-    cairo_set_source(c.cr, g);
-    cairo_paint(c.cr);
-    cairo_pattern_destroy(g);
+    radialGlow(c.cr, c.w / 2, c.h * 0.45, 50, c.w * 0.6, {1, 0.9, 0.6}, {{0, 0.55}, {1, 0}});
     stageFloor(c, c.h * 0.72, honey);
     curtains(c, 120);
 }
@@ -631,13 +625,7 @@ void exitBg(Canvas& c) {
 
 void roundHint(Canvas& c) {
     const double cx = c.w / 2, cy = c.h / 2, r = c.w * 0.42;
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r * 0.6, cx, cy, r * 1.15);
-    cairo_pattern_add_color_stop_rgba(g, 0, sun.r, sun.g, sun.b, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, sun.r, sun.g, sun.b, 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 1, sun.r, sun.g, sun.b, 0);
-    cairo_set_source(c.cr, g);
-    cairo_paint(c.cr);
-    cairo_pattern_destroy(g);
+    radialGlow(c.cr, cx, cy, r * 0.6, r * 1.15, sun, {{0, 0}, {0.5, 0.55}, {1, 0}});
     cairo_arc(c.cr, cx, cy, r, 0, 2 * kPi);
     cairo_set_line_width(c.cr, 26);
     setColour(c.cr, ink);
@@ -691,13 +679,7 @@ void particleTexture(Canvas& c) {
         setColour(c.cr, white);
         cairo_fill(c.cr);
     } else if (s == "spark") {
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, c.w / 2);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgba(g, 0.35, 1, 1, 1, 0.8);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-        cairo_set_source(c.cr, g);
-        cairo_paint(c.cr);
-        cairo_pattern_destroy(g);
+        radialGlow(c.cr, cx, cy, 0, c.w / 2, {1, 1, 1}, {{0, 1}, {0.35, 0.8}, {1, 0}});
     } else {
         c.error = "unknown particle shape '" + s + "'";
     }

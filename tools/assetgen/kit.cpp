@@ -119,6 +119,17 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
     cairo_close_path(cr);
 }
 
+void radialGlow(cairo_t* cr, double cx, double cy, double r0, double r1, Rgb colour,
+                std::initializer_list<std::pair<double, double>> stops) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1);
+    for (const auto& [offset, alpha] : stops) {
+        cairo_pattern_add_color_stop_rgba(g, offset, colour.r, colour.g, colour.b, alpha);
+    }
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+}
+
 void fitted(cairo_t* cr, double w, double h, double margin, const PathFn& art) {
     cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     cairo_t* rc = cairo_create(rec);
@@ -139,13 +150,25 @@ void fitted(cairo_t* cr, double w, double h, double margin, const PathFn& art) {
     cairo_surface_destroy(rec);
 }
 
-void gloss(cairo_t* cr, const PathFn& path) {
-    cairo_save(cr);
+namespace {
+struct Extents {
+    double x0, y0, x1, y1;
+};
+
+// Clips to the path and says where it lies; the caller saves and restores around it.
+Extents clipTo(cairo_t* cr, const PathFn& path) {
+    Extents e{};
     cairo_new_path(cr);
     path(cr);
-    double x0, y0, x1, y1;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_path_extents(cr, &e.x0, &e.y0, &e.x1, &e.y1);
     cairo_clip(cr);
+    return e;
+}
+}  // namespace
+
+void gloss(cairo_t* cr, const PathFn& path) {
+    cairo_save(cr);
+    const auto [x0, y0, x1, y1] = clipTo(cr, path);
     const double w = x1 - x0, h = y1 - y0;
     // Long thin shapes get a small highlight near their top-left end, not a streak.
     const double rx = std::min(w * 0.26, h * 0.45), ry = std::min(h * 0.15, w * 0.12);
@@ -157,11 +180,7 @@ void gloss(cairo_t* cr, const PathFn& path) {
 
 void innerShade(cairo_t* cr, const PathFn& path) {
     cairo_save(cr);
-    cairo_new_path(cr);
-    path(cr);
-    double x0, y0, x1, y1;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    cairo_clip(cr);
+    const auto [x0, y0, x1, y1] = clipTo(cr, path);
     const double w = x1 - x0, h = y1 - y0;
     // The same outline shifted up-left leaves a crescent along the bottom-right edge.
     cairo_rectangle(cr, x0 - 10, y0 - 10, w + 20, h + 20);
@@ -325,11 +344,7 @@ void woodGrain(cairo_t* cr, const PathFn& path, Rgb wood, std::uint64_t seed, do
                bool vertical) {
     Dice dice(seed);
     cairo_save(cr);
-    cairo_new_path(cr);
-    path(cr);
-    double x0, y0, x1, y1;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    cairo_clip(cr);
+    const auto [x0, y0, x1, y1] = clipTo(cr, path);
     setColour(cr, darker(wood, 0.3), 0.28);
     cairo_set_line_width(cr, 2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

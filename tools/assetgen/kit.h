@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace fretbloom::assetgen {
 
@@ -86,6 +88,9 @@ void dropShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double 
 void floating(cairo_t* cr, const std::function<void(cairo_t*)>& art, double dx = 5, double dy = 7);
 // White highlight (35 %) in the top-left third of the path's extents; clipped to the path.
 void gloss(cairo_t* cr, const PathFn& path);
+// Paints a round glow of one colour from radius r0 to r1; stops are (offset, alpha) pairs.
+void radialGlow(cairo_t* cr, double cx, double cy, double r0, double r1, Rgb colour,
+                std::initializer_list<std::pair<double, double>> stops);
 // Draws art, scaled and centred so that what it inks fills w x h less the margin.
 void fitted(cairo_t* cr, double w, double h, double margin, const PathFn& art);
 // Ink at about 15 % along the bottom-right edge; clipped to the path.
