@@ -8,7 +8,7 @@
 #include "engine/sprite.h"
 #include "game/app/host_bridge.h"
 #include "game/effects/actions_effects.h"
-#include "game/screens/new_level_placeholder.h"
+#include "game/app/screen_flow.h"
 
 using namespace fretbloom::engine;
 namespace act = fretbloom::engine::actions;
@@ -136,7 +136,7 @@ void MainScreen::EntrySound() {
 }
 
 void MainScreen::redirToLevel() {
-    engine().director().replaceScene(newLevelScreenPlaceholder());
+    engine().director().replaceScene(createSceneFor(ScreenId::NewLevel));
 }
 
 void MainScreen::moreapp() {

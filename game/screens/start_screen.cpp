@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/progress_bar.h"
 #include "engine/sprite.h"
-#include "game/screens/main_screen.h"
+#include "game/app/screen_flow.h"
 
 using namespace fretbloom::engine;
 namespace act = fretbloom::engine::actions;
@@ -84,7 +84,7 @@ void StartScreen::buildContent() {
 }
 
 void StartScreen::levelRedirect() {
-    engine().director().replaceSceneWithFade(MainScreen::createScene(), 0.5f);
+    engine().director().replaceSceneWithFade(createSceneFor(ScreenId::Main), 0.5f);
 }
 
 void StartScreen::dotAction() {

@@ -1,0 +1,39 @@
+#include "game/app/screen_flow.h"
+
+#include "game/screens/main_screen.h"
+#include "game/screens/placeholder_scene.h"
+
+using namespace fretbloom::engine;
+
+const char* screenClassName(ScreenId id) {
+    switch (id) {
+        case ScreenId::Main:
+            return "MainScreen";
+        case ScreenId::NewLevel:
+            return "NewLevelScreen";
+        case ScreenId::Level:
+            return "LevelScreen";
+        case ScreenId::Chords:
+            return "Chords";
+        case ScreenId::Melody:
+            return "Melody";
+        case ScreenId::PlayGuitar:
+            return "PlayGuitar";
+        case ScreenId::GuitarRepair:
+            return "Guitar_Repair";
+        case ScreenId::GuitarShop:
+            return "GuitarShop";
+        case ScreenId::GuitarShopPayment:
+            return "GuitarShopPayment";
+    }
+    return "";
+}
+
+Scene* createSceneFor(ScreenId id) {
+    switch (id) {
+        case ScreenId::Main:
+            return MainScreen::createScene();
+        default:
+            return placeholderScene(screenClassName(id));
+    }
+}
