@@ -18,6 +18,10 @@ class Hint;
 class Particle;
 class ViewScale;
 
+namespace fretbloom::engine {
+class Sprite;
+}
+
 // The common children a class adds before its content, in the order its row lists them.
 enum class CommonChild { ViewScale, Particle, Hint };
 
@@ -64,6 +68,9 @@ class ScreenFrame : public fretbloom::engine::Layer {
         const std::vector<fretbloom::engine::Touch*>& touches) const;
     // What every back-key departure does first.
     void stopBeforeBackKeyDeparture();
+    // A "scaled" sprite: at `at`, scale (POSX, POSY), added to this layer at z-order `z`.
+    fretbloom::engine::Sprite* scaledSprite(const std::string& picture, fretbloom::engine::Vec2 at,
+                                            int z = 0);
 
     ViewScale* m_viewScale = nullptr;
     Particle* m_particle = nullptr;
