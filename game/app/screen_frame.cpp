@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "engine/sprite.h"
 #include "engine/store.h"
 #include "game/app/view_scale.h"
 #include "game/effects/hint.h"
@@ -171,4 +172,13 @@ void ScreenFrame::stopBeforeBackKeyDeparture() {
     engine().audio().stopAllEffects();
     unscheduleUpdate();
     unscheduleAllCallbacks();
+}
+
+Sprite* ScreenFrame::scaledSprite(const std::string& picture, Vec2 at, int z) {
+    Sprite* sprite = Sprite::create(picture);
+    if (sprite == nullptr) return nullptr;
+    sprite->setPosition(at);
+    sprite->setScale(POSX, POSY);
+    addChild(sprite, z);
+    return sprite;
 }

@@ -19,6 +19,10 @@ class Particle;
 class ViewScale;
 class setting_penal;
 
+namespace fretbloom::engine {
+class Sprite;
+}
+
 // The common children a class adds before its content, in the order its row lists them.
 enum class CommonChild { ViewScale, Particle, Hint, SettingPenal };
 
@@ -74,6 +78,9 @@ class ScreenFrame : public fretbloom::engine::Layer {
     static void traceScene(const ScreenFrame* screen);
     // A new scene holding the screen at z-order 0; without it when the screen failed.
     static fretbloom::engine::Scene* sceneHolding(ScreenFrame* screen);
+    // A "scaled" sprite: at `at`, scale (POSX, POSY), added to this layer at z-order `z`.
+    fretbloom::engine::Sprite* scaledSprite(const std::string& picture, fretbloom::engine::Vec2 at,
+                                            int z = 0);
 
     ViewScale* m_viewScale = nullptr;
     Particle* m_particle = nullptr;

@@ -37,10 +37,7 @@ void setting_penal::buildContent() {
     m_back->setTag(kBackActive);
     addChild(m_back, 4);
 
-    m_moreApps = Sprite::create("Setting_4.png");
-    m_moreApps->setScale(POSX, POSY);
-    m_moreApps->setPosition(POSX * 974, POSY * 600);
-    addChild(m_moreApps, 0);
+    m_moreApps = scaledSprite("Setting_4.png", {POSX * 974, POSY * 600}, 0);
 
     m_touchBlock = true;
     scheduleOnce([this] { Touch_true(); }, 1.5f, "Touch_true");
