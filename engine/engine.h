@@ -53,7 +53,8 @@ class Engine {
     bool launch(Application& app);
     [[nodiscard]] Application* application() const { return m_app; }
 
-    // Queued until the next frame's step (1).
+    // Queued until the next frame's step (1). Dropped in the background and once the
+    // application has ended.
     void queueTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
     void queueKey(int keyCode, bool released = true);
 
@@ -92,7 +93,9 @@ class Engine {
         bool released = true;
     };
 
+    [[nodiscard]] bool takesInput() const;
     void deliverInput();
+    void cancelTouchesForBackground();
     void stepActions(Node* root);
 
     EngineConfig m_config;
