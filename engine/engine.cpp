@@ -9,6 +9,7 @@
 #include "engine/font.h"
 #include "engine/layer.h"
 #include "engine/node.h"
+#include "engine/particles.h"
 #include "engine/platform/backend.h"
 #include "engine/render_queue.h"
 
@@ -57,6 +58,7 @@ Engine::Engine(EngineConfig config, Backend* backend)
     m_previous = g_current;
     g_current = this;
     m_fonts = std::make_unique<FontCache>(m_config.resourcesDir, &m_trace);
+    m_particles = std::make_unique<ParticleCache>(m_config.resourcesDir);
     m_director.setStopHook([this] { cancelTouchesForBackground(); });
     m_trace.setClock([this] { return m_frame; });
 }

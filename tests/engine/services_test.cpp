@@ -126,10 +126,11 @@ TEST_F(Assets, AnUnreadablePictureIsAMagentaPlaceholderReportedOnce) {
     EXPECT_EQ(t.find("asset missing \"ghost.png\""), t.rfind("asset missing \"ghost.png\""));
 }
 
-TEST_F(Assets, AnUnreadablePlistIsAPlaceholderBurstThatEnds) {
-    ParticleSystem* p = ParticleSystem::create("nothing.plist");
-    scene->addChild(p);
-    EXPECT_NE(trace().find("asset missing \"nothing.plist\""), std::string::npos);
+TEST_F(Assets, AnUnreadablePlistIsAPlaceholderBurstThatEndsReportedOnce) {
+    for (int i = 0; i < 3; ++i) scene->addChild(ParticleSystem::create("nothing.plist"));
+    const std::string t = trace();
+    EXPECT_NE(t.find("asset missing \"nothing.plist\""), std::string::npos);
+    EXPECT_EQ(t.find("asset missing"), t.rfind("asset missing"));
     advance(120);
     EXPECT_TRUE(scene->children().empty());
 }
@@ -205,6 +206,57 @@ TEST_F(Emitters, ReadsTheKeysItKnowsAndIgnoresTheRest) {
     EXPECT_FLOAT_EQ(c.gravity.y, -200);
     EXPECT_FLOAT_EQ(c.finishSize, 2);
 }
+
+// Keys a bad file can carry; each ends inside a range that no memory or drawing is hurt by.
+struct BadParticleNumber {
+    const char* keys;
+    int maxParticles;
+    float emissionRate;
+    float startSize;
+};
+
+class BadParticleNumbers : public EngineTest,
+                           public ::testing::WithParamInterface<BadParticleNumber> {
+  protected:
+    BadParticleNumbers() : EngineTest({dir().string(), "", 3}) {}
+    static std::filesystem::path dir() {
+        auto d = std::filesystem::temp_directory_path() /
+                 ("fb-bad-particles-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }
+    ~BadParticleNumbers() override { std::filesystem::remove_all(dir()); }
+};
+
+TEST_P(BadParticleNumbers, AreHeldToASaneRangeAndTheEmitterStaysSmall) {
+    std::ofstream(dir() / "bad.plist") << "<plist><dict>" << GetParam().keys << "</dict></plist>";
+    ParticleConfig c;
+    ASSERT_TRUE(loadParticleConfig((dir() / "bad.plist").string(), c));
+    EXPECT_EQ(c.maxParticles, GetParam().maxParticles);
+    EXPECT_FLOAT_EQ(c.emissionRate, GetParam().emissionRate);
+    EXPECT_FLOAT_EQ(c.startSize, GetParam().startSize);
+    ParticleSystem* p = ParticleSystem::create("bad.plist");
+    scene->addChild(p);
+    advance(60);
+    EXPECT_LE(p->particleCount(), c.maxParticles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadParticleNumbers,
+    ::testing::Values(
+        // No emissionRate: it comes from maxParticles / lifespan, both held first.
+        BadParticleNumber{"<key>maxParticles</key><integer>10000000</integer>", 10000, 10000, 32},
+        BadParticleNumber{"<key>maxParticles</key><real>1e10</real>", 10000, 10000, 32},
+        BadParticleNumber{"<key>maxParticles</key><real>nan</real>", 100, 100, 32},
+        BadParticleNumber{"<key>maxParticles</key><real>-inf</real>", 1, 1, 32},
+        BadParticleNumber{"<key>maxParticles</key><integer>5</integer>"
+                          "<key>particleLifespan</key><real>1e-9</real>",
+                          5, 500, 32},
+        BadParticleNumber{"<key>emissionRate</key><real>1e30</real>", 100, 600000, 32},
+        BadParticleNumber{"<key>emissionRate</key><real>1e500</real>"
+                          "<key>startParticleSize</key><real>3e6</real>",
+                          100, 600000, 2048},
+        BadParticleNumber{"<key>startParticleSize</key><string>huge</string>", 100, 100, 32}));
 
 TEST_F(Emitters, ABurstFreesItselfOnceItsParticlesAreGoneAndLeavesTheGameStreamAlone) {
     Random probe = eng().random();
