@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include <stb_image_write.h>
 
 #include "engine/bridge.h"
 #include "engine/label.h"
@@ -134,6 +137,92 @@ TEST_F(Assets, AnUnreadablePlistIsAPlaceholderBurstThatEndsReportedOnce) {
     advance(120);
     EXPECT_TRUE(scene->children().empty());
 }
+
+// A 3 x 2 picture: red, green, blue over white, black, half-clear grey.
+std::string wholePng() {
+    const std::uint8_t px[] = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                               255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 128};
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<char*>(data),
+                                                       static_cast<std::size_t>(size));
+        },
+        &out, 3, 2, 4, px, 12);
+    return out;
+}
+
+// Small picture files made on the spot: a whole one and the ways a file can be bad.
+class Pictures : public EngineTest {
+  protected:
+    Pictures() : EngineTest({dir().string(), "", 1}) {}
+    ~Pictures() override { std::filesystem::remove_all(dir()); }
+    static std::filesystem::path dir() {
+        auto d =
+            std::filesystem::temp_directory_path() / ("fb-pictures-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }
+    static void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir() / name, std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(Pictures, AWholeFileIsDecodedAtItsOwnSize) {
+    write("whole.png", wholePng());
+    Sprite* s = Sprite::create("whole.png");
+    EXPECT_EQ(s->contentSize(), Size(3, 2));
+    const auto& px = s->image()->pixels();
+    ASSERT_EQ(px.size(), 24u);
+    EXPECT_EQ(px[3 * 4 + 1], 255);  // white, second row
+    EXPECT_EQ(px[5 * 4 + 3], 128);
+    EXPECT_EQ(trace(), "");
+}
+
+struct BadPicture {
+    const char* what;
+    std::string bytes;
+    bool refusedForSize;
+};
+
+class BadPictures : public Pictures, public ::testing::WithParamInterface<BadPicture> {};
+
+TEST_P(BadPictures, AreThePlaceholderReportedWhenFirstAskedFor) {
+    write("bad.png", GetParam().bytes);
+    Sprite* s = Sprite::create("bad.png");
+    // Nothing is drawn yet: the trace tells at once.
+    EXPECT_EQ(trace().find("asset missing \"bad.png\""), trace().find("asset missing"));
+    EXPECT_NE(trace().find("asset missing \"bad.png\""), std::string::npos);
+    EXPECT_EQ(trace().find("not decoded") != std::string::npos, GetParam().refusedForSize);
+    EXPECT_TRUE(eng().images().isPlaceholder(s->image()));
+    EXPECT_EQ(s->contentSize(), Size(64, 64));
+    EXPECT_EQ(s->image()->pixels().size(), 64u * 64u * 4u);
+}
+
+std::string withDeclaredSize(std::string png, std::uint32_t w, std::uint32_t h) {
+    // IHDR's width and height follow the 8-byte signature and the chunk's length and type.
+    for (int i = 0; i < 4; ++i) {
+        png[16 + static_cast<std::size_t>(i)] = static_cast<char>((w >> (24 - 8 * i)) & 0xff);
+        png[20 + static_cast<std::size_t>(i)] = static_cast<char>((h >> (24 - 8 * i)) & 0xff);
+    }
+    return png;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadPictures,
+    ::testing::Values(BadPicture{"cut in half", wholePng().substr(0, wholePng().size() / 2), false},
+                      BadPicture{"cut after the header", wholePng().substr(0, 40), false},
+                      BadPicture{"no pixels at all", "", false},
+                      BadPicture{"not a picture", "GIF? no, just text", false},
+                      BadPicture{"16384 a side", withDeclaredSize(wholePng(), 16384, 16384), true},
+                      BadPicture{"one side too long", withDeclaredSize(wholePng(), 4097, 1), true},
+                      BadPicture{"declared larger than its pixels",
+                                 withDeclaredSize(wholePng(), 4096, 4096), false}),
+    [](const auto& test) {
+        std::string name = test.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 class Text : public EngineTest {
   protected:
