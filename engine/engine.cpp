@@ -208,14 +208,14 @@ void Engine::frame() {
 void Engine::render(Backend& backend) {
     backend.beginFrame({0, 0, 0, 255});
     {
-        RenderQueue queue(backend);
+        const Size view = m_director.winSize();
+        RenderQueue queue(backend, {0, 0, view.width, view.height});
         const Scene* scene =
             m_director.drawsOutgoing() ? m_director.outgoingScene() : m_director.runningScene();
         if (scene != nullptr) drawTree(*scene, queue);
         const float cover = m_director.fadeCover();
         if (cover > 0) {
-            const Size s = m_director.winSize();
-            queue.quad(*m_images.white(), Affine{}, {0, 0, s.width, s.height}, 0, 0, 1, 1,
+            queue.quad(*m_images.white(), Affine{}, {0, 0, view.width, view.height}, 0, 0, 1, 1,
                        tintOf(m_director.fadeColor(), cover));
         }
     }
