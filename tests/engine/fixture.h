@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -41,6 +45,32 @@ class EngineTest : public ::testing::Test {
 
   protected:
     Scene* scene = nullptr;
+};
+
+// A folder of this process's own under the temporary folder: ctest runs cases in parallel.
+inline std::filesystem::path scratchDir(const std::string& name) {
+    auto d =
+        std::filesystem::temp_directory_path() / ("fb-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+// An engine whose resources folder starts empty for each test and is removed after it.
+class FilesTest : public EngineTest {
+  protected:
+    explicit FilesTest(const std::string& name)
+        : EngineTest({scratchDir(name).string(), "", 1}), m_dir(scratchDir(name)) {}
+    ~FilesTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    void write(const std::string& file, const std::string& bytes) const {
+        std::ofstream(m_dir / file, std::ios::binary) << bytes;
+    }
+    [[nodiscard]] const std::filesystem::path& dir() const { return m_dir; }
+
+  private:
+    std::filesystem::path m_dir;
 };
 
 }  // namespace fretbloom::engine::testing

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,8 +10,6 @@
 
 namespace fretbloom::engine {
 namespace {
-
-using testing::EngineTest;
 
 // The smallest TrueType font the library takes: two glyphs, "A" a 500 x 700 box.
 class TinyFont {
@@ -156,23 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-class FontFiles : public EngineTest {
+class FontFiles : public testing::FilesTest {
   protected:
-    FontFiles() : EngineTest({dir().string(), "", 1}) {}
-    ~FontFiles() override { std::filesystem::remove_all(dir()); }
-    static std::filesystem::path dir() {
-        auto d =
-            std::filesystem::temp_directory_path() / ("fb-fonts-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }
+    FontFiles() : FilesTest("fonts") {}
 };
 
 TEST_F(FontFiles, ACutFontIsMissingOnceAndLabelsStillShowWhereTheTextIs) {
     const std::vector<unsigned char> whole = TinyFont().bytes();
-    std::ofstream(dir() / "half.ttf", std::ios::binary)
-        .write(reinterpret_cast<const char*>(whole.data()),
-               static_cast<std::streamsize>(whole.size() / 2));
+    write("half.ttf",
+          std::string(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
     Label* a = Label::create("AA", "half.ttf", 40);
     Label* b = Label::create("AAA", "half.ttf", 40);
     EXPECT_GT(a->contentSize().width, 0);

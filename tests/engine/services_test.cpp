@@ -153,19 +153,9 @@ std::string wholePng() {
 }
 
 // Small picture files made on the spot: a whole one and the ways a file can be bad.
-class Pictures : public EngineTest {
+class Pictures : public testing::FilesTest {
   protected:
-    Pictures() : EngineTest({dir().string(), "", 1}) {}
-    ~Pictures() override { std::filesystem::remove_all(dir()); }
-    static std::filesystem::path dir() {
-        auto d =
-            std::filesystem::temp_directory_path() / ("fb-pictures-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }
-    static void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir() / name, std::ios::binary) << bytes;
-    }
+    Pictures() : FilesTest("pictures") {}
 };
 
 TEST_F(Pictures, AWholeFileIsDecodedAtItsOwnSize) {
@@ -304,21 +294,14 @@ struct BadParticleNumber {
     float startSize;
 };
 
-class BadParticleNumbers : public EngineTest,
+class BadParticleNumbers : public testing::FilesTest,
                            public ::testing::WithParamInterface<BadParticleNumber> {
   protected:
-    BadParticleNumbers() : EngineTest({dir().string(), "", 3}) {}
-    static std::filesystem::path dir() {
-        auto d = std::filesystem::temp_directory_path() /
-                 ("fb-bad-particles-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }
-    ~BadParticleNumbers() override { std::filesystem::remove_all(dir()); }
+    BadParticleNumbers() : FilesTest("bad-particles") {}
 };
 
 TEST_P(BadParticleNumbers, AreHeldToASaneRangeAndTheEmitterStaysSmall) {
-    std::ofstream(dir() / "bad.plist") << "<plist><dict>" << GetParam().keys << "</dict></plist>";
+    write("bad.plist", std::string("<plist><dict>") + GetParam().keys + "</dict></plist>");
     ParticleConfig c;
     ASSERT_TRUE(loadParticleConfig((dir() / "bad.plist").string(), c));
     EXPECT_EQ(c.maxParticles, GetParam().maxParticles);
