@@ -1,6 +1,7 @@
 #include "game/app/screen_flow.h"
 
 #include "game/screens/main_screen.h"
+#include "game/screens/new_level_screen.h"
 #include "game/screens/placeholder_scene.h"
 
 using namespace fretbloom::engine;
@@ -34,7 +35,7 @@ Scene* createSceneFor(ScreenId id) {
         case ScreenId::Main:
             return MainScreen::createScene();
         case ScreenId::NewLevel:
-            return placeholderScene(id);
+            return NewLevelScreen::createScene();
         case ScreenId::Level:
             return placeholderScene(id);
         case ScreenId::Chords:

@@ -180,15 +180,7 @@ class ExitPopupAnswer : public ExitPopupTest, public ::testing::WithParamInterfa
 TEST_P(ExitPopupAnswer, ReachesNothingUnderThePage) {
     const Answer& a = GetParam();
     traceOut.str("");
-    touch(TouchPhase::Began, a.down.x, a.down.y);
-    advance();
-    for (int i = 1; i <= a.moves; ++i) {
-        const float f = static_cast<float>(i) / static_cast<float>(a.moves);
-        touch(TouchPhase::Moved, a.down.x + (a.up.x - a.down.x) * f,
-              a.down.y + (a.up.y - a.down.y) * f);
-        advance();
-    }
-    touch(TouchPhase::Ended, a.up.x, a.up.y);
+    drag(a.down, a.up, a.moves);
     advance();
     // Yes fades the activity out; it is gone once the fade is over.
     EXPECT_TRUE(probe->heard.empty()) << a.what;
