@@ -1,5 +1,6 @@
 #include "game/app/screen_flow.h"
 
+#include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
 #include "game/screens/new_level_screen.h"
 #include "game/screens/placeholder_scene.h"
@@ -37,7 +38,7 @@ Scene* createSceneFor(ScreenId id) {
         case ScreenId::NewLevel:
             return NewLevelScreen::createScene();
         case ScreenId::Level:
-            return placeholderScene(id);
+            return LevelScreen::createScene();
         case ScreenId::Chords:
             return placeholderScene(id);
         case ScreenId::Melody:

@@ -10,6 +10,7 @@
 #include "game/app/globals.h"
 #include "game/app/host_bridge.h"
 #include "game/app/screen_flow.h"
+#include "game/screens/corner_buttons.h"
 #include "game/screens/new_level_layout.h"
 
 using namespace fretbloom::engine;
@@ -23,12 +24,6 @@ const FrameRow kRow{.name = "NewLevelScreen",
                     .commons = {{CommonChild::ViewScale, 100}, {CommonChild::Particle, 100}},
                     .perFrame = true,
                     .touchOn = true};
-
-// The wiggle of the corner buttons, to one side and back, then a rest.
-act::ActionPtr wiggle(float degrees) {
-    return act::repeatForever(
-        act::sequence(act::rotateTo(0.3f, degrees), act::rotateTo(0.2f, 0), act::delay(1.0f)));
-}
 }  // namespace
 
 NewLevelScreen::NewLevelScreen() : Screen(kRow) {}
@@ -52,8 +47,8 @@ void NewLevelScreen::buildContent() {
 
     m_home = scaledSprite("Setting_2.png", {POSX * layout::kHome.x, POSY * layout::kHome.y}, 10);
     m_more = scaledSprite("Setting_4.png", {layout::kMore.x, POSY * layout::kMore.y}, 10);
-    m_home->runAction(wiggle(40));
-    m_more->runAction(wiggle(-40));
+    corner_buttons::wiggle(m_home, 40);
+    corner_buttons::wiggle(m_more, -40);
 
     for (int i = 0; i < 4; ++i) {
         const layout::Activity& a = layout::kActivities[i];
@@ -88,21 +83,15 @@ void NewLevelScreen::redirectToHome() {
     engine().director().replaceSceneWithFade(createSceneFor(ScreenId::Main), 0.5f);
 }
 
-void NewLevelScreen::pressButton(Sprite* button) {
-    engine().audio().playEffect("buttons.mp3");
-    button->runAction(
-        act::sequence(act::ease(Ease::BackOut, act::scaleTo(0.2f, 0.8f)), act::scaleTo(0.2f, 1)));
-}
-
 void NewLevelScreen::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
     (void)event;
     if (isExitShow) return;
     const Vec2 at = firstTouchLocation(touches);
     if (m_home->boundingBox().containsPoint(at)) {
-        pressButton(m_home);
+        corner_buttons::press(m_home);
         scheduleOnce([this] { redirectToHome(); }, 0.5f, "redirectToHome");
     } else if (m_more->boundingBox().containsPoint(at)) {
-        pressButton(m_more);
+        corner_buttons::press(m_more);
         scheduleOnce([this] { moreapp(); }, 0.5f, "moreapp");
     }
     m_start = at;

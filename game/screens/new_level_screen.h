@@ -35,9 +35,6 @@ class NewLevelScreen : public Screen<NewLevelScreen> {
     void buildContent() override;
 
   private:
-    // The button's bounce and the sound of a button.
-    void pressButton(fretbloom::engine::Sprite* button);
-
     fretbloom::engine::Layer* m_scroll = nullptr;
     fretbloom::engine::Sprite* m_home = nullptr;
     fretbloom::engine::Sprite* m_more = nullptr;
