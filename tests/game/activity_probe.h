@@ -11,6 +11,7 @@
 #include "engine/sprite.h"
 #include "game/app/globals.h"
 #include "game/screens/exit_popoup_view.h"
+#include "game/screens/panel_layout.h"
 #include "game/screens/setting_penal.h"
 #include "tests/game/first_screen.h"
 
@@ -57,7 +58,7 @@ class ActivityProbe : public Screen<ActivityProbe> {
   protected:
     void buildContent() override {
         control = fe::Sprite::create("LS_play.png");
-        control->setPosition(906, 394);
+        control->setPosition(panel_layout::kNo);
         addChild(control, 0);
     }
 

@@ -1,6 +1,7 @@
 #include "game/screens/exit_popoup_view.h"
 
 #include "engine/store.h"
+#include "game/screens/panel_layout.h"
 #include "tests/game/activity_probe.h"
 
 namespace fbtest {
@@ -9,9 +10,9 @@ namespace {
 using fe::TouchPhase;
 using fe::Vec2;
 
-constexpr Vec2 kYes{906, 544};
-constexpr Vec2 kNo{906, 394};
-constexpr Vec2 kMore{906, 244};
+using panel_layout::kMore;
+using panel_layout::kNo;
+using panel_layout::kYes;
 
 class ExitPopupTest : public ActivityTest {
   protected:
@@ -47,7 +48,7 @@ TEST_F(ExitPopupTest, CoversTheActivityWithThreeButtonsDownTheRightSide) {
     const fe::Rect bg = button("loading_LandScape_background.png")->boundingBox();
     EXPECT_EQ(bg.minX(), 0);
     EXPECT_EQ(bg.maxY(), 768);
-    EXPECT_EQ(button("exit_title_3_2.png")->position(), Vec2(511, 67));
+    EXPECT_EQ(button("exit_title_3_2.png")->position(), panel_layout::kTitle);
     const std::pair<const char*, Vec2> buttons[] = {
         {"exit_yes.png", kYes}, {"exit_no.png", kNo}, {"exit_more.png", kMore}};
     for (const auto& [picture, at] : buttons) {
@@ -97,7 +98,7 @@ TEST_F(ExitPopupTest, NoClosesThePageAtOnceAndThePanelAndTheActivityReactAgain) 
     tap(kNo.x, kNo.y);  // the activity's own control, uncovered now
     advance();
     EXPECT_EQ(probe->heard, (std::vector<std::string>{"began", "ended"}));
-    tap(50, 600);  // the panel's back button
+    tap(panel_layout::kBack.x, panel_layout::kBack.y);
     EXPECT_NE(probe->popup(), nullptr);
     EXPECT_TRUE(isExitShow);
 }
