@@ -193,6 +193,7 @@ void Engine::stepActions(Node* root) {
 void Engine::frame() {
     if (!m_director.isAnimating() || m_director.hasEnded()) return;
     ++m_frame;
+    if (m_backend != nullptr) m_backend->advanceClock(1);
     // An application that ends during a step runs none of the later ones.
     deliverInput();
     if (!m_director.hasEnded()) {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/layer.h"
 #include "engine/platform/headless/headless_backend.h"
+#include "tests/temp_dir.h"
 
 namespace fretbloom::engine::testing {
 
@@ -47,30 +46,21 @@ class EngineTest : public ::testing::Test {
     Scene* scene = nullptr;
 };
 
-// A folder of this process's own under the temporary folder: ctest runs cases in parallel.
-inline std::filesystem::path scratchDir(const std::string& name) {
-    auto d =
-        std::filesystem::temp_directory_path() / ("fb-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-}
+// Holds the folder so that it exists before the engine that reads it is made.
+struct ScratchFolder {
+    explicit ScratchFolder(const std::string& tag) : folder(tag) {}
+    fbtest::TempDir folder;
+};
 
 // An engine whose resources folder starts empty for each test and is removed after it.
-class FilesTest : public EngineTest {
+class FilesTest : private ScratchFolder, public EngineTest {
   protected:
-    explicit FilesTest(const std::string& name)
-        : EngineTest({scratchDir(name).string(), "", 1}), m_dir(scratchDir(name)) {}
-    ~FilesTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
+    explicit FilesTest(const std::string& tag)
+        : ScratchFolder(tag), EngineTest({folder.path().string(), "", 1}) {}
     void write(const std::string& file, const std::string& bytes) const {
-        std::ofstream(m_dir / file, std::ios::binary) << bytes;
+        std::ofstream(folder.path() / file, std::ios::binary) << bytes;
     }
-    [[nodiscard]] const std::filesystem::path& dir() const { return m_dir; }
-
-  private:
-    std::filesystem::path m_dir;
+    [[nodiscard]] const std::filesystem::path& dir() const { return folder.path(); }
 };
 
 }  // namespace fretbloom::engine::testing
