@@ -1,60 +1,78 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include <stb_image_write.h>
+
+#include <filesystem>
+#include <utility>
 
 #include "engine/progress_bar.h"
 #include "engine/sprite.h"
 #include "fixture.h"
+#include "tests/recording_backend.h"
+#include "tests/temp_dir.h"
 
 namespace fretbloom::engine {
 namespace {
 
 using testing::EngineTest;
 
-// Keeps every draw call: which image, its triangles.
-class RecordingBackend : public HeadlessBackend {
-  public:
-    struct Call {
-        const Image* image;
-        std::vector<Vertex> vertices;
-    };
-    void beginFrame(Color4B c) override {
-        calls.clear();
-        HeadlessBackend::beginFrame(c);
-    }
-    void drawTriangles(const Image& image, std::span<const Vertex> v) override {
-        calls.push_back({&image, {v.begin(), v.end()}});
-    }
-    std::vector<Call> calls;
-};
-
 class Drawing : public EngineTest {
   protected:
-    RecordingBackend rec;
-    Rect boundsOf(const std::vector<Vertex>& v, std::size_t from, std::size_t n) {
-        float l = 1e9f, b = 1e9f, r = -1e9f, t = -1e9f;
-        for (std::size_t i = from; i < from + n; ++i) {
-            l = std::min(l, v[i].x);
-            r = std::max(r, v[i].x);
-            b = std::min(b, v[i].y);
-            t = std::max(t, v[i].y);
-        }
-        return {l, b, r - l, t - b};
+    fbtest::RecordingBackend rec;
+    static Rect boundsOf(const std::vector<Vertex>& v, std::size_t from, std::size_t n) {
+        return fbtest::RecordingBackend::bounds(v, from, n);
     }
 };
 
-TEST_F(Drawing, SpritesOfOnePictureInARowAreOneCall) {
-    for (int i = 0; i < 5; ++i) {
-        Sprite* s = Sprite::create("same.png");
-        s->setPosition(static_cast<float>(i) * 70, 100);
-        scene->addChild(s);
+// Two real pictures of different colours, so that batching cannot hide behind the one
+// placeholder every missing picture shares.
+class Batching : public EngineTest {
+  protected:
+    Batching() : EngineTest({folder().string(), "", 1}) {}
+    static const std::filesystem::path& folder() {
+        static const fbtest::TempDir dir("pictures");
+        static const bool written = [] {
+            for (const auto& [name, red] : {std::pair{"red.png", 255}, std::pair{"blue.png", 0}}) {
+                std::vector<unsigned char> px(8 * 8 * 4);
+                for (std::size_t i = 0; i < px.size(); i += 4) {
+                    px[i] = static_cast<unsigned char>(red);
+                    px[i + 2] = static_cast<unsigned char>(255 - red);
+                    px[i + 3] = 255;
+                }
+                stbi_write_png((dir.path() / name).c_str(), 8, 8, 4, px.data(), 8 * 4);
+            }
+            return true;
+        }();
+        (void)written;
+        return dir.path();
     }
-    Sprite* other = Sprite::create("other.png");
-    scene->addChild(other);
+    Sprite* add(const char* picture, float x) {
+        Sprite* s = Sprite::create(picture);
+        s->setPosition(x, 100);
+        scene->addChild(s);
+        return s;
+    }
+    fbtest::RecordingBackend rec;
+};
+
+TEST_F(Batching, SpritesOfOnePictureInARowAreOneCallAndAnotherPictureBreaksTheRun) {
+    for (int i = 0; i < 5; ++i) add("red.png", static_cast<float>(i) * 20);
+    add("blue.png", 200);
+    add("red.png", 300);
     eng().render(rec);
-    ASSERT_EQ(rec.calls.size(), 1u);  // both missing: one placeholder image
-    EXPECT_EQ(rec.calls[0].vertices.size(), 36u);
+    EXPECT_EQ(trace().find("asset missing"), std::string::npos) << trace();
+    ASSERT_EQ(rec.calls.size(), 3u);
+    EXPECT_EQ(rec.calls[0].vertices.size(), 30u);
+    EXPECT_EQ(rec.calls[1].vertices.size(), 6u);
+    EXPECT_EQ(rec.calls[2].vertices.size(), 6u);
+    EXPECT_EQ(rec.calls[0].image, rec.calls[2].image);
+    EXPECT_NE(rec.calls[0].image, rec.calls[1].image);
+    EXPECT_EQ(rec.calls[1].image->pixels()[0], 0);  // the blue one, drawn in its place
+    EXPECT_FLOAT_EQ(fbtest::RecordingBackend::bounds(rec.calls[1].vertices, 0, 6).minX(), 196);
 }
 
 TEST_F(Drawing, NegativeZChildrenDrawBeforeTheirParentAndHiddenSubtreesNotAtAll) {
@@ -131,6 +149,72 @@ TEST_F(Drawing, AFadeCoversTheOldSceneThenUncoversTheNewOne) {
     eng().render(rec);
     EXPECT_NEAR(rec.calls.back().vertices[0].color.a, 17, 2);
 }
+
+// A sprite far larger than the view, or far off it: the backend sees only triangles near the
+// view, each still showing the right part of the picture.
+struct FarGeometry {
+    const char* what;
+    Vec2 position;
+    float scale;
+    float rotation;
+    bool seen;
+};
+
+class FarGeometries : public Drawing, public ::testing::WithParamInterface<FarGeometry> {
+  protected:
+    static bool covers(const std::vector<Vertex>& v, Vec2 p) {
+        for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+            auto side = [&](const Vertex& a, const Vertex& b) {
+                return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            };
+            const float s0 = side(v[i], v[i + 1]), s1 = side(v[i + 1], v[i + 2]),
+                        s2 = side(v[i + 2], v[i]);
+            if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(FarGeometries, AreCulledOrClippedNearTheView) {
+    Sprite* s = Sprite::create("big.png");  // the 64 x 64 placeholder
+    s->setPosition(GetParam().position);
+    s->setScale(GetParam().scale);
+    s->setRotation(GetParam().rotation);
+    scene->addChild(s);
+    eng().render(rec);
+    if (!GetParam().seen) {
+        EXPECT_TRUE(rec.calls.empty());
+        return;
+    }
+    ASSERT_EQ(rec.calls.size(), 1u);
+    const auto& v = rec.calls[0].vertices;
+    ASSERT_EQ(v.size() % 3, 0u);
+    for (const Vertex& p : v) {
+        EXPECT_GE(p.x, -1024.5f);
+        EXPECT_LE(p.x, 2048.5f);
+        EXPECT_GE(p.y, -768.5f);
+        EXPECT_LE(p.y, 1536.5f);
+        // Each corner shows the point of the picture under it.
+        const Vec2 local = s->convertToNodeSpace({p.x, p.y});
+        EXPECT_NEAR(p.u, local.x / 64, 1e-3);
+        EXPECT_NEAR(p.v, 1 - local.y / 64, 1e-3);
+    }
+    for (const Vec2 corner : {Vec2{1, 1}, Vec2{1023, 1}, Vec2{1, 767}, Vec2{1023, 767}})
+        EXPECT_TRUE(covers(v, corner)) << corner.x << "," << corner.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FarGeometries,
+    ::testing::Values(FarGeometry{"scaled by 1e4", {512, 384}, 1e4f, 0, true},
+                      FarGeometry{"scaled by 1e4 and turned", {300, 200}, 1e4f, 30, true},
+                      FarGeometry{"scaled by a million and turned", {512, 384}, 1e6f, 45, true},
+                      FarGeometry{"far to the right", {1e7f, 384}, 1, 0, false},
+                      FarGeometry{"far below", {512, -5e6f}, 100, 10, false}),
+    [](const auto& test) {
+        std::string name = test.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 }  // namespace
 }  // namespace fretbloom::engine
