@@ -17,6 +17,7 @@
 #include "engine/director.h"
 #include "engine/events.h"
 #include "engine/image.h"
+#include "engine/platform/backend.h"
 #include "engine/random.h"
 #include "engine/scheduler.h"
 #include "engine/store.h"
@@ -120,6 +121,10 @@ class Engine {
     std::vector<std::unique_ptr<Touch>> m_activeTouches;
     std::vector<std::unique_ptr<Node>> m_pool;
     std::vector<std::unique_ptr<Node>> m_graveyard;
+    // Kept between frames so that their storage is reused.
+    std::vector<Node*> m_stepNodes;
+    std::vector<Node*> m_stepStack;
+    std::vector<Vertex> m_renderVertices;
     Engine* m_previous = nullptr;
 };
 

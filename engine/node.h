@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/action.h"
 #include "engine/types.h"
 
 namespace fretbloom::engine {
 
-class Action;
 class RenderQueue;
 
 class Node {
@@ -122,7 +122,6 @@ class Node {
     void onExit();
     void cleanup();
     [[nodiscard]] bool positionsByCorner() const { return m_placedByCorner; }
-    [[nodiscard]] std::vector<std::unique_ptr<Action>>& actions() { return m_actions; }
     [[nodiscard]] std::uint64_t arrival() const { return m_arrival; }
 
   protected:
@@ -135,7 +134,7 @@ class Node {
 
     Node* m_parent = nullptr;
     std::vector<std::unique_ptr<Node>> m_children;  // sorted by z-order, then arrival
-    std::vector<std::unique_ptr<Action>> m_actions;
+    std::vector<RunningAction> m_actions;
     Vec2 m_position;
     Vec2 m_anchor{0.0f, 0.0f};
     float m_scaleX = 1.0f;

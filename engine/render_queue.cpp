@@ -44,11 +44,14 @@ Color4B tintOf(Color3B color, float opacity) {
     return {color.r, color.g, color.b, static_cast<std::uint8_t>(std::lround(a * 255.0f))};
 }
 
-RenderQueue::RenderQueue(Backend& backend, Rect view)
+RenderQueue::RenderQueue(Backend& backend, Rect view, std::vector<Vertex>& storage)
     : m_backend(backend),
       m_view(view),
       m_guard(view.minX() - view.size.width, view.minY() - view.size.height, view.size.width * 3,
-              view.size.height * 3) {}
+              view.size.height * 3),
+      m_vertices(storage) {
+    m_vertices.clear();
+}
 
 void RenderQueue::quad(const Image& image, const Affine& world, Rect local, float u0, float v0,
                        float u1, float v1, Color4B tint) {
@@ -60,6 +63,24 @@ void RenderQueue::quad(const Image& image, const Affine& world, Rect local, floa
     const Vec2 tr = world.apply({local.maxX(), local.maxY()});
     const Vertex a{bl.x, bl.y, u0, v1, tint}, b{br.x, br.y, u1, v1, tint};
     const Vertex c{tl.x, tl.y, u0, v0, tint}, d{tr.x, tr.y, u1, v0, tint};
+    // The common case in one test for both triangles: the quad lies within the guard band
+    // and meets the view (a NaN corner fails it and takes the careful way).
+    const float minX = std::min({a.x, b.x, c.x, d.x}), maxX = std::max({a.x, b.x, c.x, d.x});
+    const float minY = std::min({a.y, b.y, c.y, d.y}), maxY = std::max({a.y, b.y, c.y, d.y});
+    if (minX >= m_guard.minX() && maxX <= m_guard.maxX() && minY >= m_guard.minY() &&
+        maxY <= m_guard.maxY() && maxX >= m_view.minX() && minX <= m_view.maxX() &&
+        maxY >= m_view.minY() && minY <= m_view.maxY()) {
+        const std::size_t at = m_vertices.size();
+        m_vertices.resize(at + 6);
+        Vertex* out = m_vertices.data() + at;
+        out[0] = a;
+        out[1] = b;
+        out[2] = c;
+        out[3] = c;
+        out[4] = b;
+        out[5] = d;
+        return;
+    }
     add(a, b, c);
     add(c, b, d);
 }

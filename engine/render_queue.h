@@ -2,7 +2,8 @@
 // Collects textured triangles in drawing order and hands consecutive ones of the same image
 // to the backend as one call. Triangles wholly outside the view are dropped, and those
 // reaching far past it are clipped to a band around it, so that no backend is handed
-// geometry it cannot rasterise (a node scaled by 1e4, a huge particle).
+// geometry it cannot rasterise (a node scaled by 1e4, a huge particle). The vertex storage is
+// the caller's, so that a frame reuses the last one's instead of growing a buffer from empty.
 
 #include <vector>
 
@@ -15,8 +16,8 @@ class Image;
 
 class RenderQueue {
   public:
-    // view: the design surface the backend shows.
-    RenderQueue(Backend& backend, Rect view);
+    // view: the design surface the backend shows; storage: emptied, then filled and reused.
+    RenderQueue(Backend& backend, Rect view, std::vector<Vertex>& storage);
     ~RenderQueue() { flush(); }
     RenderQueue(const RenderQueue&) = delete;
     RenderQueue& operator=(const RenderQueue&) = delete;
@@ -37,7 +38,7 @@ class RenderQueue {
     Rect m_view;
     Rect m_guard;  // the view with a margin of its own size on every side
     const Image* m_image = nullptr;
-    std::vector<Vertex> m_vertices;
+    std::vector<Vertex>& m_vertices;
     int m_calls = 0;
 };
 
