@@ -219,9 +219,17 @@ void Engine::stepActions(Node* root) {
     }
 }
 
+void Engine::deliverInputNow() {
+    if (m_input.empty() || !takesInput()) return;
+    if (!m_frameBegun) ++m_frame;
+    m_frameBegun = true;
+    deliverInput();
+}
+
 void Engine::frame() {
     if (!m_director.isAnimating() || m_director.hasEnded()) return;
-    ++m_frame;
+    if (!m_frameBegun) ++m_frame;
+    m_frameBegun = false;
     if (m_backend != nullptr) m_backend->advanceClock(1);
     // An application that ends during a step runs none of the later ones.
     deliverInput();

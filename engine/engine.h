@@ -62,6 +62,11 @@ class Engine {
 
     // One frame of 1/60 s. Does nothing while the director's animation is stopped.
     void frame();
+    // Delivers the queued input now, as the next frame's step (1), for a host that reads
+    // input between ticks: a sound that a touch plays starts at once, and what the touch
+    // starts counts from that frame, as if frame() had delivered it. The next frame() goes on
+    // from step (2), first delivering anything queued since.
+    void deliverInputNow();
     // Draws the current frame (running scene and fade) through a backend.
     void render(Backend& backend);
     [[nodiscard]] std::uint64_t frameCount() const { return m_frame; }
@@ -117,6 +122,7 @@ class Engine {
     StaticMethodRegistry m_bridge;
     Application* m_app = nullptr;
     std::uint64_t m_frame = 0;
+    bool m_frameBegun = false;  // deliverInputNow() ran step (1) of frame m_frame
     std::vector<QueuedInput> m_input;
     std::vector<std::unique_ptr<Touch>> m_activeTouches;
     std::vector<std::unique_ptr<Node>> m_pool;
