@@ -4,6 +4,7 @@
 // traced once as "asset missing" and stays silent; one the backend cannot play is traced
 // "sound silent id=N". A looping effect plays until it is stopped.
 
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -18,6 +19,9 @@ class Audio {
 
     int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                    float gain = 1.0f);
+    // Has the backend decode the files ahead: a screen names at set-up the sounds its taps
+    // play. A missing file is left for its first play to report.
+    void preloadEffects(std::initializer_list<const char*> files);
     void stopEffect(int id);
     void stopAllEffects();
     void pauseAllEffects();

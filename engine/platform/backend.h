@@ -38,6 +38,8 @@ class Backend {
     // played (missing, undecodable, no device). A paused sound is not playing until resumed.
     virtual bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
                            float gain) = 0;
+    // The file will be played soon: a backend may decode it ahead, off the main thread.
+    virtual void preloadSound(const std::string& path) { (void)path; }
     virtual void stopSound(int id) = 0;
     virtual void stopAllSounds() = 0;
     virtual void pauseAllSounds() = 0;

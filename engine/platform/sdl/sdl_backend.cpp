@@ -113,6 +113,10 @@ bool SdlBackend::playSound(int id, const std::string& path, bool loop, float pit
     return m_audio != nullptr && m_audio->play(id, path, loop, pitch, pan, gain);
 }
 
+void SdlBackend::preloadSound(const std::string& path) {
+    if (m_audio != nullptr) m_audio->preload(path);
+}
+
 void SdlBackend::stopSound(int id) {
     if (m_audio != nullptr) m_audio->stop(id);
 }

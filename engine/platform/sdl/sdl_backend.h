@@ -38,6 +38,7 @@ class SdlBackend : public Backend {
 
     bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
                    float gain) override;
+    void preloadSound(const std::string& path) override;
     void stopSound(int id) override;
     void stopAllSounds() override;
     void pauseAllSounds() override;
