@@ -60,9 +60,11 @@ class SdlBackend : public Backend {
         std::uint32_t generation = 0;
         int width = 0;
         int height = 0;
+        bool opaque = false;  // every pixel's alpha is 255
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     };
 
-    SDL_Texture* textureFor(const Image& image);
+    Texture* textureFor(const Image& image);
 
     SDL_Renderer* m_renderer;
     SdlAudio* m_audio;
