@@ -1,5 +1,8 @@
 #include "game/app/screen_flow.h"
 
+#include "game/play/chords.h"
+#include "game/play/melody.h"
+#include "game/play/play_guitar.h"
 #include "game/screens/main_screen.h"
 #include "game/screens/placeholder_scene.h"
 
@@ -33,6 +36,12 @@ Scene* createSceneFor(ScreenId id) {
     switch (id) {
         case ScreenId::Main:
             return MainScreen::createScene();
+        case ScreenId::Chords:
+            return Chords::createScene();
+        case ScreenId::Melody:
+            return Melody::createScene();
+        case ScreenId::PlayGuitar:
+            return PlayGuitar::createScene();
         default:
             return placeholderScene(screenClassName(id));
     }
