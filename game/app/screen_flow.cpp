@@ -36,13 +36,22 @@ Scene* createSceneFor(ScreenId id) {
     switch (id) {
         case ScreenId::Main:
             return MainScreen::createScene();
+        case ScreenId::NewLevel:
+            return placeholderScene(id);
+        case ScreenId::Level:
+            return placeholderScene(id);
         case ScreenId::Chords:
             return Chords::createScene();
         case ScreenId::Melody:
             return Melody::createScene();
         case ScreenId::PlayGuitar:
             return PlayGuitar::createScene();
-        default:
-            return placeholderScene(screenClassName(id));
+        case ScreenId::GuitarRepair:
+            return placeholderScene(id);
+        case ScreenId::GuitarShop:
+            return placeholderScene(id);
+        case ScreenId::GuitarShopPayment:
+            return placeholderScene(id);
     }
+    return placeholderScene(id);
 }

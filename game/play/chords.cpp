@@ -15,7 +15,9 @@ namespace {
 const FrameRow kRow{.name = "Chords",
                     .writesRectads = true,
                     .listeners = true,
-                    .commons = {{CommonChild::ViewScale, 100}, {CommonChild::Particle, 100}},
+                    .commons = {{CommonChild::ViewScale, 100},
+                                {CommonChild::SettingPenal, 500},
+                                {CommonChild::Particle, 100}},
                     .perFrame = true,
                     .touchOn = true};
 constexpr float kSlideSeconds = 0.5f;
@@ -25,13 +27,13 @@ Chords::Chords() : Screen(kRow) {}
 
 void Chords::buildContent() {
     selectedChord = 1;
-    m_background = addSprite(this, "Melody_Bg.png", {POSX * 512, POSY * 384}, POSX, POSY);
+    m_background = scaledSprite("Melody_Bg.png", {POSX * 512, POSY * 384});
 
     for (int g = 1; g <= play::kGuitars; ++g) {
         m_guitarRest[g] = windowPoint(play::kChordGuitarRest[g], POSX, POSY);
     }
-    m_guitar = addSprite(this, formatString("Playarea_Guitar%d.png", whichLevel),
-                         m_guitarRest[whichLevel], POSX, POSY);
+    m_guitar =
+        scaledSprite(formatString("Playarea_Guitar%d.png", whichLevel), m_guitarRest[whichLevel]);
 
     for (int g = 1; g <= play::kGuitars; ++g) {
         for (int s = 1; s <= play::kStrings; ++s) {
@@ -39,25 +41,23 @@ void Chords::buildContent() {
         }
     }
     for (int s = 1; s <= play::kStrings; ++s) {
-        m_strings[s] = addSprite(this, formatString("Guitar%d_String%d.png", whichLevel, s),
-                                 m_stringRest[whichLevel][s], POSX, POSY);
+        m_strings[s] = scaledSprite(formatString("Guitar%d_String%d.png", whichLevel, s),
+                                    m_stringRest[whichLevel][s]);
     }
 
     m_chordPanel = Layer::create();
     addChild(m_chordPanel);
     m_chordPanel->setPosition(m_chordPanel->position().x, play::kPanelClosedY);
 
-    m_upArrow = addSprite(this, "Playarea_UpArrow.png", windowPoint(play::kArrowClosed, POSX, POSY),
-                          POSX, POSY);
+    m_upArrow = scaledSprite("Playarea_UpArrow.png", windowPoint(play::kArrowClosed, POSX, POSY));
 
     const Vec2 popupAt = windowPoint(play::kChordPopup, POSX, POSY);
-    m_chordPopup = addSprite(m_chordPanel, "Playarea_ChordPopup.png", popupAt, POSX, POSY);
-    m_chordPopupText =
-        addSprite(m_chordPanel, "Playarea_ChordPopupText.png", popupAt, POSX, POSY, 2);
+    m_chordPopup = panelSprite("Playarea_ChordPopup.png", popupAt, 0);
+    m_chordPopupText = panelSprite("Playarea_ChordPopupText.png", popupAt, 2);
 
     for (int n = 1; n <= play::kChordButtons; ++n) {
-        m_chordButtons[n] = addSprite(m_chordPanel, "Playarea_ChordBtn1.png",
-                                      windowPoint(play::kChordButton[n], POSX, POSY), POSX, POSY);
+        m_chordButtons[n] = panelSprite("Playarea_ChordBtn1.png",
+                                        windowPoint(play::kChordButton[n], POSX, POSY), 0);
         m_chordButtons[n]->setVisible(false);
         if (n > play::kTopRowButtons) m_chordButtons[n]->setPicture("Playarea_ChordBtn2.png");
     }
@@ -66,6 +66,14 @@ void Chords::buildContent() {
     // Open from the first frames on.
     m_upArrow->runAction(act::moveTo(0, windowPoint(play::kArrowOpen, POSX, POSY)));
     m_chordPanel->runAction(act::moveTo(0, {0, 0}));
+}
+
+Sprite* Chords::panelSprite(const char* picture, Vec2 at, int z) {
+    Sprite* sprite = Sprite::create(picture);
+    sprite->setPosition(at);
+    sprite->setScale(POSX, POSY);
+    m_chordPanel->addChild(sprite, z);
+    return sprite;
 }
 
 void Chords::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {

@@ -15,7 +15,9 @@ namespace {
 const FrameRow kRow{.name = "Melody",
                     .writesRectads = true,
                     .listeners = true,
-                    .commons = {{CommonChild::ViewScale, 100}, {CommonChild::Particle, 100}},
+                    .commons = {{CommonChild::SettingPenal, 500},
+                                {CommonChild::ViewScale, 100},
+                                {CommonChild::Particle, 100}},
                     .perFrame = true,
                     .touchOn = true};
 constexpr const char* kUnlit = "Playarea_Melody.png";
@@ -28,8 +30,8 @@ constexpr float kSlideSeconds = 0.5f;
 Melody::Melody() : Screen(kRow) {}
 
 void Melody::buildContent() {
-    m_background = addSprite(this, formatString("Melody_Guitar%d.png", whichLevel),
-                             {POSX * 512, POSY * 384}, POSX, POSY);
+    m_background =
+        scaledSprite(formatString("Melody_Guitar%d.png", whichLevel), {POSX * 512, POSY * 384});
 
     for (int g = 1; g <= play::kGuitars; ++g) {
         for (int s = 1; s <= play::kStrings; ++s) {
@@ -37,8 +39,8 @@ void Melody::buildContent() {
         }
     }
     for (int s = 1; s <= play::kStrings; ++s) {
-        m_strings[s] = addSprite(this, formatString("MelodyGuitar%dString%d.png", 1, s),
-                                 m_stringRest[whichLevel][s], POSX, POSY);
+        m_strings[s] = scaledSprite(formatString("MelodyGuitar%dString%d.png", 1, s),
+                                    m_stringRest[whichLevel][s]);
         if (whichLevel == 3) {
             m_strings[s]->setPicture(formatString("MelodyGuitar%dString%d.png", 3, s));
         } else if (whichLevel == 2 || whichLevel == 4) {
@@ -49,8 +51,11 @@ void Melody::buildContent() {
     m_dotLayer = Layer::create();
     addChild(m_dotLayer);
     for (int n = 1; n <= play::kDots; ++n) {
-        m_dots[n] = addSprite(m_dotLayer, kUnlit, {POSX * 100000, POSY * 100000}, POSX, POSY);
+        m_dots[n] = Sprite::create(kUnlit);
+        m_dots[n]->setScale(POSX, POSY);
+        m_dots[n]->setPosition(POSX * 100000, POSY * 100000);
         m_dots[n]->setTag(kUnlitTag);
+        m_dotLayer->addChild(m_dots[n]);
     }
 
     for (int g = 1; g <= play::kGuitars; ++g) {
@@ -68,8 +73,8 @@ void Melody::buildContent() {
         m_dots[n]->setPosition(lastColumn, rows[play::kLastColumnStrings[n - play::kLastDotsFrom]]);
     }
 
-    m_playWindow = addSprite(this, "MelodyTransparent.png",
-                             windowPoint(play::kPlayWindow, POSX, POSY), POSX, POSY);
+    m_playWindow =
+        scaledSprite("MelodyTransparent.png", windowPoint(play::kPlayWindow, POSX, POSY));
 }
 
 Rect Melody::shrunkInDotLayer(const Rect& box) const {

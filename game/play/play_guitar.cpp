@@ -15,7 +15,9 @@ namespace {
 const FrameRow kRow{.name = "PlayGuitar",
                     .writesRectads = true,
                     .listeners = true,
-                    .commons = {{CommonChild::ViewScale, 100}, {CommonChild::Particle, 100}},
+                    .commons = {{CommonChild::SettingPenal, 500},
+                                {CommonChild::ViewScale, 100},
+                                {CommonChild::Particle, 100}},
                     .perFrame = true,
                     .touchOn = true};
 }  // namespace
@@ -23,9 +25,8 @@ const FrameRow kRow{.name = "PlayGuitar",
 PlayGuitar::PlayGuitar() : Screen(kRow) {}
 
 void PlayGuitar::buildContent() {
-    m_background = addSprite(this, "PlayGuitar_bg.png", {POSX * 512, POSY * 384}, POSX, POSY);
-    m_strings = addSprite(this, "PG_alltaar.png", windowPoint(play::kPlayAlongStrings, POSX, POSY),
-                          POSX, POSY);
+    m_background = scaledSprite("PlayGuitar_bg.png", {POSX * 512, POSY * 384});
+    m_strings = scaledSprite("PG_alltaar.png", windowPoint(play::kPlayAlongStrings, POSX, POSY));
 
     for (int n = 1; n <= play::kNotes; ++n) {
         m_start[n] = windowPoint(play::kNotePaths[n].start, POSX, POSY);
@@ -33,7 +34,8 @@ void PlayGuitar::buildContent() {
         m_middle[n] = windowPoint(play::kNotePaths[n].middle, POSX, POSY);
     }
     for (int n = 1; n <= play::kNotes; ++n) {
-        m_notes[n] = addSprite(this, "PG_ball_1.png", m_start[n], 0, 0);
+        m_notes[n] = scaledSprite("PG_ball_1.png", m_start[n]);
+        m_notes[n]->setScale(0);
     }
 
     create_notes();

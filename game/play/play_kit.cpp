@@ -6,14 +6,6 @@
 using namespace fretbloom::engine;
 namespace act = fretbloom::engine::actions;
 
-Sprite* addSprite(Node* parent, const std::string& picture, Vec2 at, float sx, float sy, int z) {
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(at);
-    sprite->setScale(sx, sy);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 void springString(Sprite* string, Vec2 rest) {
     string->stopAllActions();
     string->runAction(act::sequence(act::moveTo(0, {rest.x, rest.y - 10}),

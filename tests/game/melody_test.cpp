@@ -45,9 +45,9 @@ std::vector<Strings> tune() {
 
 class MelodyTest : public PlayTest {
   protected:
-    void open(int guitar = 1) {
-        this->guitar = guitar;
-        melody = enter<Melody>(guitar);
+    void open(int g = 1) {
+        guitar = g;
+        melody = enter<Melody>(g);
         ASSERT_NE(melody, nullptr);
         for (const auto& child : melody->children()) {
             auto* sprite = dynamic_cast<fe::Sprite*>(child.get());
