@@ -87,9 +87,17 @@ void guitarString(Canvas& c) {
                c.arg("guitar", 1) == 2 || c.arg("guitar", 1) == 4);
 }
 
+// The same tab opens the panel from below and closes it from above: it points both ways.
 void tabArrow(Canvas& c) {
     roundedBox(c.cr, 3, 3, c.w - 6, c.h - 8, sun, line::small, 18);
-    drawIcon(c.cr, "up", c.w / 2, c.h / 2 - 2, c.h * 0.62);
+    const double size = c.h * 0.56, gap = c.w * 0.16;
+    drawIcon(c.cr, "up", c.w / 2 - gap, c.h / 2, size);
+    cairo_save(c.cr);
+    // The lower half turned over: the up arrow flipped into a down arrow beside it.
+    cairo_translate(c.cr, c.w / 2 + gap, c.h / 2 - 4);
+    cairo_scale(c.cr, 1, -1);
+    drawIcon(c.cr, "up", 0, 0, size);
+    cairo_restore(c.cr);
 }
 
 // The panel pictures are centred on the chord popup's place, so a design point (x, y) of the
