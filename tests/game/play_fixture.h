@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/director.h"
-#include "engine/dump.h"
 #include "tests/game/game_fixture.h"
 
 namespace fbtest {
@@ -59,15 +58,6 @@ class PlayTest : public GameTest {
     void tapAt(fe::Vec2 p) {
         tap(p.x, p.y);
         advance();
-    }
-
-    // The dump line of the first node showing `picture`, for checks through the runner's view.
-    [[nodiscard]] std::string dumpLineOf(const std::string& picture) {
-        const std::string key = "picture=\"" + picture + "\"";
-        for (const std::string& line : fe::dumpTree(*scene())) {
-            if (line.find(key) != std::string::npos) return line;
-        }
-        return {};
     }
 
     // The world centre of a node's box.
