@@ -3,7 +3,9 @@
 #include "game/play/chords.h"
 #include "game/play/melody.h"
 #include "game/play/play_guitar.h"
+#include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
+#include "game/screens/new_level_screen.h"
 #include "game/screens/placeholder_scene.h"
 
 using namespace fretbloom::engine;
@@ -37,9 +39,9 @@ Scene* createSceneFor(ScreenId id) {
         case ScreenId::Main:
             return MainScreen::createScene();
         case ScreenId::NewLevel:
-            return placeholderScene(id);
+            return NewLevelScreen::createScene();
         case ScreenId::Level:
-            return placeholderScene(id);
+            return LevelScreen::createScene();
         case ScreenId::Chords:
             return Chords::createScene();
         case ScreenId::Melody:
