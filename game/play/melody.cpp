@@ -38,6 +38,7 @@ void Melody::buildContent() {
             m_stringRest[g][s] = windowPoint(play::kMelodyStringRest[g][s], POSX, POSY);
         }
     }
+    // Every string starts as guitar 1's; guitar 3 has its own six, guitars 2 and 4 one for all.
     for (int s = 1; s <= play::kStrings; ++s) {
         m_strings[s] = scaledSprite(formatString("MelodyGuitar%dString%d.png", 1, s),
                                     m_stringRest[whichLevel][s]);
@@ -48,6 +49,7 @@ void Melody::buildContent() {
         }
     }
 
+    // The dots wait out of sight until the tune's rule places them.
     m_dotLayer = Layer::create();
     addChild(m_dotLayer);
     for (int n = 1; n <= play::kDots; ++n) {
