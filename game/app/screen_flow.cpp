@@ -2,6 +2,8 @@
 
 #include "game/screens/main_screen.h"
 #include "game/screens/placeholder_scene.h"
+#include "game/shop/guitar_shop.h"
+#include "game/shop/guitar_shop_payment.h"
 
 using namespace fretbloom::engine;
 
@@ -33,6 +35,10 @@ Scene* createSceneFor(ScreenId id) {
     switch (id) {
         case ScreenId::Main:
             return MainScreen::createScene();
+        case ScreenId::GuitarShop:
+            return GuitarShop::createScene();
+        case ScreenId::GuitarShopPayment:
+            return GuitarShopPayment::createScene();
         default:
             return placeholderScene(screenClassName(id));
     }
