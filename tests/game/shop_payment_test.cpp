@@ -8,7 +8,7 @@
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "game/shop/shop_layout.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/shop_fixture.h"
 
 namespace fbtest {
 namespace {
@@ -17,11 +17,12 @@ namespace L = shop_layout;
 using fe::TouchPhase;
 using fe::Vec2;
 
-// The frame at which the payment screen becomes the running scene; its clock starts there.
-constexpr int kSetUp = 1;
-const Vec2 kDoneButtons[4] = {{}, {362, 200}, {512, 200}, {662, 200}};
+// Where done button b (1-3) stands.
+Vec2 doneButton(int b) {
+    return {512 + static_cast<float>(b - 2) * L::kDoneButtonsApart, L::kDoneButtonsY};
+}
 
-class PaymentTest : public GameTest {
+class PaymentTest : public ShopFixture {
   protected:
     // Enters the payment screen as the shop leaves it: the way of paying and the bill set.
     void enter(int paymentType, int bill) {
@@ -78,23 +79,6 @@ class PaymentTest : public GameTest {
         return 0;
     }
 
-    void at(double seconds) { runTo(seconds, kSetUp); }
-    [[nodiscard]] int now() { return static_cast<int>(eng().frameCount()); }
-    [[nodiscard]] static std::string stampAt(int frame) {
-        return fe::formatString("%.3f", frame / 60.0);
-    }
-
-    void gesture(Vec2 from, const std::vector<Vec2>& moves, Vec2 to) {
-        touch(TouchPhase::Began, from.x, from.y);
-        advance();
-        for (const Vec2& m : moves) {
-            touch(TouchPhase::Moved, m.x, m.y);
-            advance();
-        }
-        touch(TouchPhase::Ended, to.x, to.y);
-        advance();
-    }
-    void tapAt(Vec2 p) { gesture(p, {}, p); }
     // Drags the wallet note of `value` to the counter place of `onto`.
     void payNote(int value, int onto = 0) {
         const Vec2 to = L::kNotes[noteFor(onto == 0 ? value : onto)].counter;
@@ -241,13 +225,13 @@ TEST_F(PaymentTest, TheDoneButtonsWaitUntilThePanelStartsToGrow) {
     const int paid = now();
     for (double t : {0.1, 1.0, 1.9}) {
         runTo(t, paid);
-        for (int b = 1; b <= 3; ++b) tapAt(kDoneButtons[b]);
+        for (int b = 1; b <= 3; ++b) tapAt(doneButton(b));
     }
     EXPECT_EQ(tracedCount("buttons.mp3"), 0);
     EXPECT_EQ(tracedCount("host showMore"), 0);
     EXPECT_EQ(screenNode(), pay);
     runTo(2.1, paid);
-    tapAt(kDoneButtons[2]);
+    tapAt(doneButton(2));
     EXPECT_EQ(tracedCount("host showMore"), 1);
 }
 
@@ -265,11 +249,11 @@ TEST_P(DoneButtons, LeadOnOrAskTheHostForMore) {
     at(1.0);
     payNote(1);
     runTo(2.5, now());
-    tapAt(kDoneButtons[c.button]);
+    tapAt(doneButton(c.button));
     const int tapped = now();
     EXPECT_TRUE(tracedPrefix(stampAt(tapped - 1) + " sound play \"buttons.mp3\""));
     if (c.leadsTo == nullptr) {
-        tapAt(kDoneButtons[c.button]);
+        tapAt(doneButton(c.button));
         EXPECT_EQ(tracedCount("host showMore"), 2);
         EXPECT_EQ(screenNode(), pay);
         return;

@@ -7,7 +7,7 @@
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "game/shop/shop_layout.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/shop_fixture.h"
 
 namespace fbtest {
 namespace {
@@ -16,10 +16,7 @@ namespace L = shop_layout;
 using fe::TouchPhase;
 using fe::Vec2;
 
-// The frame at which the shop becomes the running scene; its clock starts there.
-constexpr int kSetUp = 1;
-
-class ShopTest : public GameTest {
+class ShopTest : public ShopFixture {
   protected:
     void SetUp() override {
         launch();
@@ -35,13 +32,6 @@ class ShopTest : public GameTest {
         ASSERT_EQ(cartButton->parent(), shop);
     }
 
-    // Seconds after the shop's set-up.
-    void at(double seconds) { runTo(seconds, kSetUp); }
-    [[nodiscard]] int now() { return static_cast<int>(eng().frameCount()); }
-    [[nodiscard]] std::string stampAt(int frame) const {
-        return fe::formatString("%.3f", frame / 60.0);
-    }
-
     [[nodiscard]] fe::Sprite* item(int n) const {
         return findSprite(floor, fe::formatString("GS_item_%d.png", n));
     }
@@ -52,19 +42,6 @@ class ShopTest : public GameTest {
         return floor->convertToWorldSpace(item(n)->position());
     }
 
-    // One finger: down at `from`, a frame per move, up at `to`; the up is delivered too.
-    void gesture(Vec2 from, const std::vector<Vec2>& moves, Vec2 to,
-                 TouchPhase end = TouchPhase::Ended) {
-        touch(TouchPhase::Began, from.x, from.y);
-        advance();
-        for (const Vec2& m : moves) {
-            touch(TouchPhase::Moved, m.x, m.y);
-            advance();
-        }
-        touch(end, to.x, to.y);
-        advance();
-    }
-    void tapAt(Vec2 p) { gesture(p, {}, p); }
     // A one-move pan from a point inside the window, as often as needed to reach `x`.
     void panFloorTo(float x) {
         for (int guard = 0; guard < 4 && floor->position().x != x; ++guard) {
