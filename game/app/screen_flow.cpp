@@ -1,6 +1,8 @@
 #include "game/app/screen_flow.h"
 
+#include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
+#include "game/screens/new_level_screen.h"
 #include "game/screens/placeholder_scene.h"
 #include "game/shop/guitar_shop.h"
 #include "game/shop/guitar_shop_payment.h"
@@ -35,11 +37,22 @@ Scene* createSceneFor(ScreenId id) {
     switch (id) {
         case ScreenId::Main:
             return MainScreen::createScene();
+        case ScreenId::NewLevel:
+            return NewLevelScreen::createScene();
+        case ScreenId::Level:
+            return LevelScreen::createScene();
+        case ScreenId::Chords:
+            return placeholderScene(id);
+        case ScreenId::Melody:
+            return placeholderScene(id);
+        case ScreenId::PlayGuitar:
+            return placeholderScene(id);
+        case ScreenId::GuitarRepair:
+            return placeholderScene(id);
         case ScreenId::GuitarShop:
             return GuitarShop::createScene();
         case ScreenId::GuitarShopPayment:
             return GuitarShopPayment::createScene();
-        default:
-            return placeholderScene(screenClassName(id));
     }
+    return placeholderScene(id);
 }

@@ -36,17 +36,17 @@ void GuitarShopPayment::buildCardPanel() {
     m_cardPanel->setPosition(L::kCardPanelAway);
     addChild(m_cardPanel, 10);
 
-    m_cardBackground =
-        addScaled(m_cardPanel, "Cardpayment_bg.png", {POSX * 512, POSY * 384}, POSX, POSY);
+    m_cardBackground = scaledSprite(m_cardPanel, "Cardpayment_bg.png", {POSX * 512, POSY * 384});
     const Vec2 machineAt{POSX * L::kMachine.x, POSY * L::kMachine.y};
     for (int i = 1; i <= 2; ++i) {
-        m_machine[i] = addScaled(m_cardPanel, "Gs_CardMachine_2.png", machineAt, POSX, POSY);
+        m_machine[i] = scaledSprite(m_cardPanel, "Gs_CardMachine_2.png", machineAt);
     }
     m_machine[1]->setPicture("Gs_CardMachine_1.png");
     m_machine[2]->setLocalZOrder(5);
 
-    m_receipt = addScaled(m_cardPanel, "GS_Card_Recipt.png", {288 * POSX + 100, 449 * POSY + 50},
-                          0.8f * POSX, 0.8f * POSY, 1);
+    m_receipt =
+        scaledSprite(m_cardPanel, "GS_Card_Recipt.png", {288 * POSX + 100, 449 * POSY + 50}, 1);
+    m_receipt->setScale(0.8f * POSX, 0.8f * POSY);
 
     m_amountLabel = addLabel(m_cardPanel, formatString("TOTAL AMOUNT : %d $", TotalPrice),
                              "American Purpose.otf", 45, kWhite,
@@ -58,13 +58,13 @@ void GuitarShopPayment::buildCardPanel() {
                             {POSX * L::kEntryLabel.x, POSY * L::kEntryLabel.y}, 5,
                             {L::kEntryBoxW, L::kEntryBoxH});
 
-    m_card = addScaled(m_cardPanel, "GS_Payment_Card.png",
-                       {POSX * L::kCardRest.x, POSY * L::kCardRest.y}, POSX, POSY, 10);
+    m_card = scaledSprite(m_cardPanel, "GS_Payment_Card.png",
+                          {POSX * L::kCardRest.x, POSY * L::kCardRest.y}, 10);
 
     for (int k = 1; k <= L::kKeyCount; ++k) {
         m_keyPositions[k] = {POSX * L::kKeys[k].x, POSY * L::kKeys[k].y};
-        m_keys[k] =
-            addScaled(m_cardPanel, "Gs_CardClick.png", m_keyPositions[k], scaleAvg, scaleAvg, 15);
+        m_keys[k] = scaledSprite(m_cardPanel, "Gs_CardClick.png", m_keyPositions[k], 15);
+        m_keys[k]->setScale(scaleAvg);
     }
 }
 

@@ -23,7 +23,9 @@ namespace {
 const FrameRow kRow{.name = "GuitarShop",
                     .writesRectads = true,
                     .listeners = true,
-                    .commons = {{CommonChild::ViewScale, 100}, {CommonChild::Particle, 100}},
+                    .commons = {{CommonChild::SettingPenal, 500},
+                                {CommonChild::ViewScale, 100},
+                                {CommonChild::Particle, 100}},
                     .perFrame = true,
                     .touchOn = true};
 constexpr const char* kPriceFont = "Heavitas_0.ttf";
@@ -83,10 +85,10 @@ void GuitarShop::buildContent() {
 }
 
 void GuitarShop::buildFloor() {
-    m_background = addScaled(m_floor, "GS_BG.png", {POSX * 512, POSY * 384}, POSX, POSY);
+    m_background = scaledSprite(m_floor, "GS_BG.png", {POSX * 512, POSY * 384});
     for (int i = 1; i <= 2; ++i) {
-        m_titles[i] = addScaled(m_floor, "GS_Shoptitle.png",
-                                {POSX * L::kTitles[i].x, POSY * L::kTitles[i].y}, POSX, POSY);
+        m_titles[i] = scaledSprite(m_floor, "GS_Shoptitle.png",
+                                   {POSX * L::kTitles[i].x, POSY * L::kTitles[i].y});
     }
 
     for (int n = 1; n <= L::kItemCount; ++n) itemPrice[n] = L::kItems[n].price;
@@ -94,11 +96,11 @@ void GuitarShop::buildFloor() {
     for (int n = 1; n <= L::kItemCount; ++n) {
         const L::Item& item = L::kItems[n];
         const bool big = n <= L::kBigItems;
-        m_items[n] = addScaled(m_floor, formatString("GS_item_%d.png", n),
-                               {POSX * item.at.x, POSY * item.at.y}, POSX, POSY);
-        m_tags[n] = addScaled(m_floor, big ? "GS_PriceTag_1.png" : "GS_PriceTag_2.png",
-                              {POSX * item.tagAt.x, POSY * item.tagAt.y}, POSX, POSY, 2);
-        m_chosen[n] = addScaled(m_items[n], "Selected_True.png", {}, POSX, POSY);
+        m_items[n] = scaledSprite(m_floor, formatString("GS_item_%d.png", n),
+                                  {POSX * item.at.x, POSY * item.at.y});
+        m_tags[n] = scaledSprite(m_floor, big ? "GS_PriceTag_1.png" : "GS_PriceTag_2.png",
+                                 {POSX * item.tagAt.x, POSY * item.tagAt.y}, 2);
+        m_chosen[n] = scaledSprite(m_items[n], "Selected_True.png", {});
         m_chosen[n]->setVisible(false);
         m_priceLabels[n] =
             addLabel(m_tags[n], formatString(" %d", itemPrice[n]), kPriceFont, 25, kWhite, {});
@@ -124,16 +126,16 @@ void GuitarShop::buildCartPanel() {
     m_cartPanel->setPosition(L::kPanelAbove);
     addChild(m_cartPanel, 100);
 
-    m_bill = addScaled(m_cartPanel, "GS_ItemPopup.png", {POSX * L::kBill.x, POSY * L::kBill.y},
-                       scaleAvg, scaleAvg);
-    m_addItems = addScaled(m_cartPanel, "GS_AddItems.png",
-                           {POSX * L::kAddItems.x, POSY * L::kAddItems.y}, POSX, POSY);
-    m_checkout = addScaled(m_cartPanel, "GS_Checkout.png",
-                           {POSX * L::kCheckout.x, POSY * L::kCheckout.y}, POSX, POSY);
+    m_bill = scaledSprite(m_cartPanel, "GS_ItemPopup.png", {POSX * L::kBill.x, POSY * L::kBill.y});
+    m_bill->setScale(scaleAvg);
+    m_addItems = scaledSprite(m_cartPanel, "GS_AddItems.png",
+                              {POSX * L::kAddItems.x, POSY * L::kAddItems.y});
+    m_checkout = scaledSprite(m_cartPanel, "GS_Checkout.png",
+                              {POSX * L::kCheckout.x, POSY * L::kCheckout.y});
 
     for (int s = 1; s <= L::kCartSlots; ++s) {
         const Vec2 at{POSX * L::kSlots[s].x, POSY * L::kSlots[s].y};
-        m_slotPictures[s] = addScaled(m_cartPanel, "GS_Cartitem_1.png", at, POSX, POSY);
+        m_slotPictures[s] = scaledSprite(m_cartPanel, "GS_Cartitem_1.png", at);
         m_slotPictures[s]->setScale(0.35f * POSX, 0.35f * POSY);
         // Placeholder texts: CartSetFunc writes them before the bill is first seen.
         m_slotLabels[s] = addLabel(m_cartPanel, " = 100 $", kPriceFont, 30, {114, 0, 79, 255},
@@ -147,12 +149,12 @@ void GuitarShop::buildChoicePanel() {
     m_choicePanel = Layer::create();
     m_choicePanel->setPosition(L::kPanelAbove);
     addChild(m_choicePanel, 120);
-    addScaled(m_choicePanel, "SelectPayment_BG.png", {POSX * 512, POSY * 384}, POSX, POSY);
-    m_cardOption = addScaled(m_choicePanel, "Gs_Selectpayment_card.png",
-                             {POSX * L::kCardOption.x, POSY * L::kCardOption.y}, POSX, POSY);
-    m_cashOption = addScaled(m_choicePanel, "Gs_Selectpayment_cash.png",
-                             {POSX * L::kCashOption.x, POSY * L::kCashOption.y}, POSX, POSY);
-    m_choiceMarker = addScaled(m_choicePanel, "Selected_True.png", L::kFarAway, POSX, POSY);
+    scaledSprite(m_choicePanel, "SelectPayment_BG.png", {POSX * 512, POSY * 384});
+    m_cardOption = scaledSprite(m_choicePanel, "Gs_Selectpayment_card.png",
+                                {POSX * L::kCardOption.x, POSY * L::kCardOption.y});
+    m_cashOption = scaledSprite(m_choicePanel, "Gs_Selectpayment_cash.png",
+                                {POSX * L::kCashOption.x, POSY * L::kCashOption.y});
+    m_choiceMarker = scaledSprite(m_choicePanel, "Selected_True.png", L::kFarAway);
 }
 
 void GuitarShop::update(float dt) {

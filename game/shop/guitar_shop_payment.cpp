@@ -23,7 +23,9 @@ namespace {
 const FrameRow kRow{.name = "GuitarShopPayment",
                     .writesRectads = true,
                     .listeners = true,
-                    .commons = {{CommonChild::ViewScale, 100}, {CommonChild::Hint, 80}},
+                    .commons = {{CommonChild::ViewScale, 100},
+                                {CommonChild::Hint, 80},
+                                {CommonChild::SettingPenal, 500}},
                     .perFrame = true,
                     .touchOn = true};
 constexpr Color4B kWhite{255, 255, 255, 255};
@@ -76,9 +78,9 @@ void GuitarShopPayment::buildCashCounter() {
         m_walletNotes[n] =
             scaledSprite(picture, {POSX * m_walletPositions[n].x, POSY * m_walletPositions[n].y});
         m_walletNotes[n]->setTag(noteValue[n]);
-        m_counterNotes[n] = addScaled(
-            this, picture, {POSX * m_counterPositions[n].x, POSY * m_counterPositions[n].y},
-            1.25f * scaleAvg, 1.25f * scaleAvg);
+        m_counterNotes[n] =
+            scaledSprite(picture, {POSX * m_counterPositions[n].x, POSY * m_counterPositions[n].y});
+        m_counterNotes[n]->setScale(1.25f * scaleAvg);
         m_counterNotes[n]->setVisible(false);
         m_counterNotes[n]->setTag(noteValue[n]);
     }
@@ -88,12 +90,12 @@ void GuitarShopPayment::buildDonePanel() {
     m_donePanel = Layer::create();
     m_donePanel->setScale(0);
     addChild(m_donePanel, 20);
-    m_doneBackground =
-        addScaled(m_donePanel, "PaymentDoneBG.png", {POSX * 512, POSY * 384}, POSX, POSY);
+    m_doneBackground = scaledSprite(m_donePanel, "PaymentDoneBG.png", {POSX * 512, POSY * 384});
     for (int b = 1; b <= 3; ++b) {
         const float x = POSX * 512 + static_cast<float>(b - 2) * L::kDoneButtonsApart;
-        m_doneButtons[b] = addScaled(m_donePanel, formatString("PaymentDoneBtn_0%d.png", b),
-                                     {x, POSY * L::kDoneButtonsY}, scaleAvg, scaleAvg);
+        m_doneButtons[b] = scaledSprite(m_donePanel, formatString("PaymentDoneBtn_0%d.png", b),
+                                        {x, POSY * L::kDoneButtonsY});
+        m_doneButtons[b]->setScale(scaleAvg);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Small builders the two shop screens share: a picture or a label placed on a parent of their
-// own (the floor, a panel), where the frame's scaledSprite only adds to the screen itself.
+// The label builder the two shop screens share: a label placed on a parent of their own (the
+// screen, a panel) in one call, boxed and centred when given a box.
 
 #include <string>
 
@@ -9,12 +9,7 @@
 
 namespace fretbloom::engine {
 class Node;
-class Sprite;
 }  // namespace fretbloom::engine
-
-// A sprite of `picture` at `at` with scale (sx, sy), added to `parent` at z-order `z`.
-fretbloom::engine::Sprite* addScaled(fretbloom::engine::Node* parent, const std::string& picture,
-                                     fretbloom::engine::Vec2 at, float sx, float sy, int z = 0);
 
 // A label at `at` in `colour`, added to `parent` at z-order `z`; `box` (0, 0) fits the text.
 fretbloom::engine::Label* addLabel(fretbloom::engine::Node* parent, const std::string& text,

@@ -261,12 +261,12 @@ TEST_P(DoneButtons, LeadOnOrAskTheHostForMore) {
     EXPECT_TRUE(eng().director().isFading());
     runTo(0.3, tapped);
     EXPECT_FALSE(eng().director().isFading());
-    EXPECT_EQ(scene()->name() + screenNode()->name(), c.leadsTo);
+    EXPECT_EQ(screenNode()->name(), c.leadsTo);
     EXPECT_EQ(tracedCount("host showMore"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panel, DoneButtons,
-                         ::testing::Values(DoneCase{"Home", 1, "NewLevelScreenPlaceholder"},
+                         ::testing::Values(DoneCase{"Home", 1, "NewLevelScreen"},
                                            DoneCase{"More", 2, nullptr},
                                            DoneCase{"Shop", 3, "GuitarShop"}),
                          [](const auto& row) { return std::string(row.param.name); });
