@@ -13,8 +13,8 @@
 #include "game/app/globals.h"
 #include "game/effects/hint.h"
 #include "game/shop/guitar_shop_payment.h"
+#include "game/shop/shop_label.h"
 #include "game/shop/shop_layout.h"
-#include "game/shop/shop_parts.h"
 
 using namespace fretbloom::engine;
 namespace act = fretbloom::engine::actions;

@@ -12,8 +12,8 @@
 #include "engine/trace.h"
 #include "game/app/globals.h"
 #include "game/app/screen_flow.h"
+#include "game/shop/shop_label.h"
 #include "game/shop/shop_layout.h"
-#include "game/shop/shop_parts.h"
 
 using namespace fretbloom::engine;
 namespace act = fretbloom::engine::actions;

@@ -12,8 +12,8 @@
 #include "game/app/host_bridge.h"
 #include "game/app/screen_flow.h"
 #include "game/effects/hint.h"
+#include "game/shop/shop_label.h"
 #include "game/shop/shop_layout.h"
-#include "game/shop/shop_parts.h"
 
 using namespace fretbloom::engine;
 namespace act = fretbloom::engine::actions;

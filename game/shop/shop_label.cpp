@@ -1,4 +1,4 @@
-#include "game/shop/shop_parts.h"
+#include "game/shop/shop_label.h"
 
 #include "engine/node.h"
 
