@@ -7,6 +7,7 @@
 #include "engine/font.h"
 #include "engine/label.h"
 #include "engine/layer.h"
+#include "game/screens/panel_layout.h"
 #include "game/shop/shop_layout.h"
 #include "tests/game/shop_fixture.h"
 
@@ -604,6 +605,24 @@ TEST_F(PaymentTest, TheLongestBillLinesStayInsideTheWindow) {
     payNote(1);
     EXPECT_EQ(billLabel->string(), fe::formatString("Amount Remaining : %d $", largestBill() - 1));
     expectInsideTheWindow(billLabel);
+}
+
+TEST_F(PaymentTest, TheKeypadRestsWhileTheExitPopupShowsAndGoesOnAfterNo) {
+    enter(1, 140);
+    at(1.0);
+    insertCard();
+    type("14");
+    backKey();
+    advance();
+    ASSERT_TRUE(isExitShow);
+    const int sounds = tracedCount("sound play");
+    type("0K");
+    EXPECT_EQ(tracedCount("sound play"), sounds);
+    EXPECT_EQ(entry->string(), "14");
+    tapAt(panel_layout::kNo);
+    EXPECT_FALSE(isExitShow);
+    type("0K");
+    EXPECT_EQ(message->string(), "Processing.");
 }
 
 TEST_F(PaymentTest, WhileTheExitPopupShowsNeitherNotesNorTheCardReact) {

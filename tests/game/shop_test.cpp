@@ -6,6 +6,7 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/layer.h"
+#include "game/screens/panel_layout.h"
 #include "game/shop/shop_layout.h"
 #include "tests/game/shop_fixture.h"
 
@@ -345,6 +346,33 @@ INSTANTIATE_TEST_SUITE_P(Way, ShopChoice,
                                                       "Button_Click.mp3"},
                                            ChoiceCase{"Cash", L::kCashOption, 2, "buttons.mp3"}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ShopTest, TheExitPopupsAnswerReachesNoItemAndItsYesLeadsToTheActivities) {
+    at(2.0);
+    panFloorTo(-200);
+    // Item 7 lies under the popup's no button.
+    ASSERT_TRUE(item(7)->boundingBox().containsPoint(panel_layout::kNo - floor->position()));
+    backKey();
+    advance();
+    ASSERT_TRUE(isExitShow);
+    tapAt(onScreen(7));
+    gesture({600, 400}, {{500, 400}}, {500, 400});
+    EXPECT_EQ(floor->position(), (Vec2{-200, 0}));
+    tapAt(panel_layout::kNo);
+    EXPECT_FALSE(isExitShow);
+    EXPECT_FALSE(chosen(7)->isVisible());
+    // Once closed, the floor reacts again at once.
+    tapAt(onScreen(7));
+    EXPECT_TRUE(chosen(7)->isVisible());
+
+    backKey();
+    advance();
+    tapAt(panel_layout::kYes);
+    const int yes = now();
+    EXPECT_EQ(TotalPrice, 200);
+    runTo(0.5, yes);
+    EXPECT_EQ(screenNode()->name(), "NewLevelScreen");
+}
 
 TEST_F(ShopTest, WhileTheExitPopupShowsTheFloorIgnoresEveryTouch) {
     at(2.0);
