@@ -411,19 +411,25 @@ void cardBg(Canvas& c) {
         star(c.cr, d.range(660, 1000), d.range(40, 300), d.range(10, 18), white, line::detail);
 }
 
+// The right edge of the machine's body in design points: 12 beyond its widest key (OK).
+constexpr double kBodyRight = 575;
+
 void cardMachine(Canvas& c) {
     const bool front = c.text("part", "front") == "front";
     if (!front) {
-        // The drop target: a glow a little larger than the machine.
+        // The drop target: a glow a little larger than the machine's body, which ends at design
+        // x kBodyRight; the picture keeps its full size, so the drop box does not change.
+        const double glowW = kBodyRight + 10 - 223;
         for (int i = 0; i < 5; ++i) {
-            roundedBoxPath(c.cr, i * 2, i * 2, c.w - i * 4, c.h - i * 4, 60);
+            roundedBoxPath(c.cr, i * 2, i * 2, glowW - i * 4, c.h - i * 4, 60);
             setColour(c.cr, sun, 0.08);
             cairo_fill(c.cr);
         }
         return;
     }
-    // Picture x = design x - 233, y = 643 - design y.
-    roundedBox(c.cr, 4, 4, c.w - 8, c.h - 8, hex(0x546E7A), line::large, 50);
+    // Picture x = design x - 233, y = 643 - design y. The body stops short of the picture's
+    // right edge, since the front is drawn over the amount line, which may start at x 583.
+    roundedBox(c.cr, 4, 4, kBodyRight - 233 - 4, c.h - 8, hex(0x546E7A), line::large, 50);
     roundedBox(c.cr, 40, 36, 266, 180, hex(0xC5E1A5), line::large, 20, false);  // the screen
     // Slot at the top for the receipt.
     roundedBox(c.cr, 120, 10, 140, 14, ink, line::detail, 6, false);
