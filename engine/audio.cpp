@@ -25,9 +25,9 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
     return id;
 }
 
-void Audio::preloadEffects(std::initializer_list<const char*> files) {
+void Audio::preloadEffects(const std::vector<std::string>& files) {
     if (m_backend == nullptr) return;
-    for (const char* file : files) {
+    for (const std::string& file : files) {
         const std::string path = (std::filesystem::path(m_dir) / file).string();
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec)) m_backend->preloadSound(path);

@@ -4,9 +4,9 @@
 // traced once as "asset missing" and stays silent; one the backend cannot play is traced
 // "sound silent id=N". A looping effect plays until it is stopped.
 
-#include <initializer_list>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fretbloom::engine {
 
@@ -21,7 +21,7 @@ class Audio {
                    float gain = 1.0f);
     // Has the backend decode the files ahead: a screen names at set-up the sounds its taps
     // play. A missing file is left for its first play to report.
-    void preloadEffects(std::initializer_list<const char*> files);
+    void preloadEffects(const std::vector<std::string>& files);
     void stopEffect(int id);
     void stopAllEffects();
     void pauseAllEffects();
