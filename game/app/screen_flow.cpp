@@ -1,5 +1,6 @@
 #include "game/app/screen_flow.h"
 
+#include "game/repair/guitar_repair.h"
 #include "game/screens/main_screen.h"
 #include "game/screens/placeholder_scene.h"
 
@@ -33,6 +34,8 @@ Scene* createSceneFor(ScreenId id) {
     switch (id) {
         case ScreenId::Main:
             return MainScreen::createScene();
+        case ScreenId::GuitarRepair:
+            return Guitar_Repair::createScene();
         default:
             return placeholderScene(screenClassName(id));
     }
