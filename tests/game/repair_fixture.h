@@ -168,7 +168,9 @@ class RepairTest : public GameTest {
         slide(rl::kIcon[tool], to, steps);
     }
     // The finger point that puts a tool's tip on `goal`.
-    [[nodiscard]] static fe::Vec2 fingerFor(fe::Vec2 goal, fe::Vec2 tip) { return goal - tip; }
+    [[nodiscard]] static constexpr fe::Vec2 fingerFor(fe::Vec2 goal, fe::Vec2 tip) {
+        return goal - tip;
+    }
 
     [[nodiscard]] int frame() { return static_cast<int>(eng().frameCount()); }
     [[nodiscard]] static std::string stamp(int frameNumber) {
