@@ -11,6 +11,7 @@
 #include "game/app/globals.h"
 #include "game/effects/hint.h"
 #include "game/effects/particle.h"
+#include "game/screens/setting_penal.h"
 
 using namespace fretbloom::engine;
 using namespace repair;
@@ -20,7 +21,8 @@ namespace {
 const FrameRow kRow{.name = "Guitar_Repair",
                     .writesRectads = true,
                     .listeners = true,
-                    .commons = {{CommonChild::ViewScale, 100},
+                    .commons = {{CommonChild::SettingPenal, 500},
+                                {CommonChild::ViewScale, 100},
                                 {CommonChild::Particle, 100},
                                 {CommonChild::Hint, 200}},
                     .perFrame = true,
@@ -66,8 +68,8 @@ void Guitar_Repair::buildContent() {
 }
 
 void Guitar_Repair::buildBench() {
-    m_background = addSprite("GuitarRepair_bg.png", kBackground, 0);
-    m_background->setScale(POSX, POSY);
+    m_background =
+        scaledSprite("GuitarRepair_bg.png", {POSX * kBackground.x, POSY * kBackground.y});
     m_panel = addSprite("GR_Panel.png", kPanel, 0);
     m_nextPage = addSprite("GR_NextBtn.png", kNextPage, 0);
     m_nextPage->setOpacity(kAvailable);
@@ -301,5 +303,6 @@ void Guitar_Repair::markDone(int tool) {
 
 void Guitar_Repair::celebrate() {
     m_particle->showParticle(m_background->position(), true, 0.5f);
+    m_settingPenal->level_btn_effect();
     engine().audio().playEffect("well-done.mp3");
 }

@@ -7,6 +7,7 @@
 #include "game/app/view_scale.h"
 #include "game/effects/hint.h"
 #include "game/effects/particle.h"
+#include "game/screens/setting_penal.h"
 #include "tests/game/repair_fixture.h"
 
 namespace fbtest {
@@ -45,18 +46,20 @@ TEST_F(RepairTest, SetUpMakesEverySpriteInTheOrderOfTheRepairAndItsStartState) {
         EXPECT_EQ(mark->position(), Vec2(56 + 45, 56 + 55)) << "disc " << i;
         EXPECT_FALSE(mark->isVisible()) << "disc " << i;
     }
-    // The frame's children come first: view scaler, particle layer, hint layer.
+    // The frame's children come first: settings panel, view scaler, particle and hint layers.
     std::vector<fe::Node*> all;
     for (const auto& child : repair->children()) all.push_back(child.get());
     std::sort(all.begin(), all.end(),
               [](const fe::Node* a, const fe::Node* b) { return a->arrival() < b->arrival(); });
-    ASSERT_GE(all.size(), 3u);
-    EXPECT_NE(dynamic_cast<ViewScale*>(all[0]), nullptr);
-    EXPECT_EQ(all[0]->localZOrder(), 100);
-    EXPECT_NE(dynamic_cast<Particle*>(all[1]), nullptr);
+    ASSERT_GE(all.size(), 4u);
+    EXPECT_NE(dynamic_cast<setting_penal*>(all[0]), nullptr);
+    EXPECT_EQ(all[0]->localZOrder(), 500);
+    EXPECT_NE(dynamic_cast<ViewScale*>(all[1]), nullptr);
     EXPECT_EQ(all[1]->localZOrder(), 100);
-    EXPECT_NE(dynamic_cast<Hint*>(all[2]), nullptr);
-    EXPECT_EQ(all[2]->localZOrder(), 200);
+    EXPECT_NE(dynamic_cast<Particle*>(all[2]), nullptr);
+    EXPECT_EQ(all[2]->localZOrder(), 100);
+    EXPECT_NE(dynamic_cast<Hint*>(all[3]), nullptr);
+    EXPECT_EQ(all[3]->localZOrder(), 200);
     EXPECT_EQ(repair->touchLogCount, 1);
     EXPECT_TRUE(traced("0.000 scene Guitar_Repair"));
 }

@@ -70,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"key home\n", "line 1: bad arguments for 'key'"},
                       BadScript{"set viewScale int 1\n", "line 1: bad arguments for 'set'"},
                       BadScript{"shot ../escape\n", "line 1: bad arguments for 'shot'"},
-                      BadScript{"drag 1 2 3 4\n", "line 1: bad arguments for 'drag'"}));
+                      BadScript{"drag 1 2 3 4\n", "line 1: bad arguments for 'drag'"},
+                      BadScript{"down 1 2 -1\n", "line 1: bad arguments for 'down'"},
+                      BadScript{"move 1 2 1.5\n", "line 1: bad arguments for 'move'"},
+                      BadScript{"up 1 2 2147483648\n", "line 1: bad arguments for 'up'"},
+                      BadScript{"cancel 1 2 3 4\n", "line 1: bad arguments for 'cancel'"},
+                      BadScript{"tap 1 2 1\n", "line 1: bad arguments for 'tap'"}));
 
 TEST(Script, RandomBytesAreRejectedOrParsedNeverACrash) {
     std::uint64_t state = 88172645463325252ULL;
@@ -105,6 +110,17 @@ TEST(Script, CommentsAndBlankLinesAreSkipped) {
     EXPECT_EQ(out[0].name, "wait");
     EXPECT_EQ(out[0].line, 2);
     EXPECT_EQ(out[2].args, (std::vector<std::string>{"viewScale", "bool", "true"}));
+}
+
+TEST(Script, TouchesTakeAnOptionalFingerId) {
+    std::vector<ScriptCommand> out;
+    std::string error;
+    ASSERT_TRUE(
+        parseScript("down 1 2\ndown 3 4 1\nmove 5 6 1\nup 5 6 1\ncancel 1 2 "
+                    "2147483647\n",
+                    out, error))
+        << error;
+    EXPECT_EQ(out.size(), 5u);
 }
 
 struct BadOption {
