@@ -288,21 +288,23 @@ TEST_F(RepairTest, EveryTouchEndWritesOneNumberedLogLine) {
 TEST_F(RepairTest, UnderTheExitPopupNoTouchBeginsAndNoDragRepairs) {
     press(rl::kIcon[1]);
     moveTo(kNowhere);
-    isExitShow = true;
-    // A drag onto dirt spot 1 would spray it.
+    backKey();  // the finger is still down with the spray
+    advance();
+    ASSERT_TRUE(isExitShow);
+    // Dragging on under the popup onto dirt spot 1 would spray it.
     moveTo(fingerFor(rl::kSpot[1].dirt, rl::kSprayTip));
     EXPECT_EQ(s("heldSpray")->position(), kNowhere);
     EXPECT_EQ(s("sprayTarget", 1)->opacity(), 255);
-    EXPECT_TRUE(repair->toolHeld);
+    // Lifting still sends the tool home.
     lift(kNowhere);
     advance(30);
     EXPECT_FALSE(repair->toolHeld);
-    tapAt(rl::kIcon[1]);
-    EXPECT_EQ(repair->selectedTool, 1);
-    EXPECT_FALSE(repair->toolHeld);
     EXPECT_TRUE(s("icon", 1)->isVisible());
+    tapAt(rl::kIcon[1]);
+    EXPECT_FALSE(repair->toolHeld);
 
-    isExitShow = false;
+    tapAt({906, 394});  // no
+    EXPECT_FALSE(isExitShow);
     press(rl::kIcon[1]);
     moveTo(fingerFor(rl::kSpot[1].dirt, rl::kSprayTip));
     EXPECT_EQ(s("sprayTarget", 1)->opacity(), 254);

@@ -95,13 +95,13 @@ TEST_F(CleaningTest, EachSpotIsSprayedOnceWithItsDripAndTheSprayComesHome) {
 }
 
 TEST_F(CleaningTest, TheSprayJobEndsWhenTheLastSpraySequenceHasRun) {
-    for (int d : {4, 2, 1}) {
+    for (int d : {4, 2, 3}) {
         spray(d);
         lift(sprayFinger(d));
         advance(kSprayRun);
     }
     EXPECT_EQ(s("icon", 2)->opacity(), rl::kLocked);
-    const int last = spray(3);
+    const int last = spray(1);
     runTo((kSprayRun - 1) / 60.0, last);
     EXPECT_FALSE(doneMark(1)->isVisible());
     EXPECT_EQ(s("icon", 1)->opacity(), rl::kAvailable);

@@ -103,6 +103,11 @@ inline std::vector<Made> setUpOrder() {
     return m;
 }
 
+// The finger point that puts a tool's tip on `goal`.
+[[nodiscard]] constexpr fe::Vec2 fingerFor(fe::Vec2 goal, fe::Vec2 tip) {
+    return goal - tip;
+}
+
 class RepairTest : public GameTest {
   protected:
     void SetUp() override {
@@ -166,10 +171,6 @@ class RepairTest : public GameTest {
     void pickAndSlide(int tool, fe::Vec2 to, int steps = 10) {
         press(rl::kIcon[tool]);
         slide(rl::kIcon[tool], to, steps);
-    }
-    // The finger point that puts a tool's tip on `goal`.
-    [[nodiscard]] static constexpr fe::Vec2 fingerFor(fe::Vec2 goal, fe::Vec2 tip) {
-        return goal - tip;
     }
 
     [[nodiscard]] int frame() { return static_cast<int>(eng().frameCount()); }
