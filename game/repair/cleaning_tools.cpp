@@ -152,8 +152,18 @@ void Guitar_Repair::dragTissue(Vec2 at) {
 
 // ---- Tool 3: brush ----
 
+bool Guitar_Repair::allPainted() const {
+    for (int l = 1; l <= kScratches; ++l) {
+        if (m_scratch[l]->opacity() != 0) return false;
+    }
+    return true;
+}
+
 void Guitar_Repair::touchBrush(Vec2 at) {
     if (!m_brush->boundingBox().containsPoint(at) || m_brush->opacity() != 255) return;
+    // The brush stays out a moment after the painting; taken up again then, it would end the
+    // finished job a second time.
+    if (allPainted()) return;
     for (int l = 1; l <= kScratches; ++l) m_scratchMarker[l]->setVisible(true);
     brushHeld = true;
     toolHeld = false;
@@ -176,9 +186,7 @@ void Guitar_Repair::dragBrush(Vec2 at) {
             scratch->setOpacity(scratch->opacity() - kWearStep);
         }
     }
-    for (int l = 1; l <= kScratches; ++l) {
-        if (m_scratch[l]->opacity() != 0) return;
-    }
+    if (!allPainted()) return;
     brushHeld = false;
     m_brush->runAction(act::moveTo(0.5f, {POSX * kBrushRest.x, POSY * kBrushRest.y}));
     m_paintPot->runAction(act::sequence(act::delay(0.7f), act::fadeTo(0.5f, 0),

@@ -87,6 +87,7 @@ class Guitar_Repair : public Screen<Guitar_Repair> {
     void drip();
     void sprayTest();
     void dragTissue(Vec2 at);
+    [[nodiscard]] bool allPainted() const;
     void touchBrush(Vec2 at);
     void dragBrush(Vec2 at);
     void releaseBrush();

@@ -270,6 +270,27 @@ TEST_F(PaintingTest, ThePaintingEndsWithThePotAndBrushPutAwayAndTool4Unlocked) {
     EXPECT_EQ(s("brush")->opacity(), 0);
 }
 
+TEST_F(PaintingTest, TheBrushTakenUpAgainAfterThePaintingDoesNotEndItTwice) {
+    reach(3);
+    tapAt(rl::kIcon[3]);
+    advance(12);
+    press(rl::kBrushRest);
+    for (int l = 1; l <= rl::kScratches; ++l) rub(brushFinger(l), 13);
+    const int painted = frame();
+    lift(brushFinger(3));
+    // Still out on the bench until the pot has gone: a child takes it up and paints on.
+    runTo(40 / 60.0, painted);
+    ASSERT_EQ(s("brush")->opacity(), 255);
+    press(rl::kBrushRest);
+    EXPECT_FALSE(repair->brushHeld);
+    slide(rl::kBrushRest, brushFinger(1), 10);
+    lift(brushFinger(1));
+    runTo(300 / 60.0, painted);
+    EXPECT_EQ(tracedCount("sound play \"completion.mp3\""), 1);
+    EXPECT_EQ(s("brush")->position(), rl::kBrushRest);
+    EXPECT_EQ(s("brush")->opacity(), 0);
+}
+
 class GluingTest : public CleaningTest {
   protected:
     static constexpr Vec2 kStand = fingerFor(rl::kGlueTarget, rl::kGlueTip);
