@@ -169,6 +169,7 @@ void Engine::stepActions(Node* root) {
 void Engine::frame() {
     if (!m_director.isAnimating() || m_director.hasEnded()) return;
     ++m_frame;
+    if (m_backend != nullptr) m_backend->advanceClock(1);
     deliverInput();
     m_director.advanceFade();
     if (Scene* scene = m_director.runningScene()) stepActions(scene);

@@ -141,6 +141,8 @@ void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches, Event* event
     if (m_play->boundingBox().containsPoint(at) && m_play->opacity() == kInteractive) {
         m_play->stopAllActions();
         m_play->setOpacity(250);
+        // A more-apps request still pending would call the host while the game leaves.
+        unschedule("moreapp");
         ActionsEffects::scaleBounceEffect(m_play, 0.1f);
         scheduleOnce([this] { redirToLevel(); }, 1.0f, "redirToLevel");
         engine().audio().playEffect("magical_sweep_02.mp3");

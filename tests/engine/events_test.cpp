@@ -114,6 +114,20 @@ TEST_F(Events, TheSwitchOffStopsTouchAndKeyAlike) {
     EXPECT_NE(trace().find("input on"), std::string::npos);
 }
 
+TEST_F(Events, AKeyPressReachesOnlyThePressHandlerAndAReleaseOnlyTheReleaseHandler) {
+    auto keys = std::make_unique<KeyListener>();
+    keys->onKeyPressed = [&](int code, Event*) { heard += "p" + std::to_string(code); };
+    keys->onKeyReleased = [&](int code, Event*) { heard += "r" + std::to_string(code); };
+    eng().dispatcher().addListener(std::move(keys), child());
+    eng().queueKey(kKeyBack, false);
+    advance(1);
+    EXPECT_EQ(heard, "p6");
+    eng().queueKey(kKeyBack, true);
+    eng().queueKey(3, false);
+    advance(1);
+    EXPECT_EQ(heard, "p6r6p3");
+}
+
 TEST_F(Events, SwitchingOffInsideADispatchStopsTheRestOfIt) {
     Node* top = child(1);
     Node* bottom = child(0);

@@ -218,6 +218,16 @@ TEST_F(MainScreenTest, MoreAppsAsksTheHostOnceHalfASecondLaterAndTheScreenStays)
     EXPECT_EQ(play->opacity(), 255);
 }
 
+TEST_F(MainScreenTest, APlayTapWithinHalfASecondOfMoreAppsCancelsTheHostCall) {
+    at(6.0);
+    tap(980, 639);
+    runTo(6.3, kSetUp);
+    tap(276, 244);
+    runTo(9.0, kSetUp);
+    EXPECT_EQ(tracedCount("host"), 0);
+    EXPECT_EQ(tracedCount("running NewLevelScreen"), 1);
+}
+
 TEST_F(MainScreenTest, BackKeyStopsSoundsAndTimersAndEndsTheApplication) {
     at(2.0);
     backKey();
