@@ -72,9 +72,7 @@ void Guitar_Repair::buildBench() {
         scaledSprite("GuitarRepair_bg.png", {POSX * kBackground.x, POSY * kBackground.y});
     m_panel = addSprite("GR_Panel.png", kPanel, 0);
     m_nextPage = addSprite("GR_NextBtn.png", kNextPage, 0);
-    m_nextPage->setOpacity(kAvailable);
     m_prevPage = addSprite("GR_PrevBtn.png", kPrevPage, 0);
-    m_prevPage->setOpacity(kPageInactive);
 
     for (int i = 1; i <= kTools; ++i) m_disc[i] = addSprite("GR_ToolRound.png", kDisc[i], 0);
     for (int i = 1; i <= kTools; ++i) {
@@ -90,6 +88,7 @@ void Guitar_Repair::buildBench() {
         m_icon[i] = addSprite(formatString("GR_Tool_%d.png", i), kIcon[i], 20);
         m_icon[i]->setOpacity(i == 1 ? kAvailable : kLocked);
     }
+    // Page 1 up, with the next-page button the one that reacts.
     setPage(1);
 
     m_tipProbe = addProbe(10);
