@@ -128,8 +128,11 @@ void Guitar_Repair::onTouchesBegan(const std::vector<Touch*>& touches, Event* ev
         setPage(1);
     }
 
+    // A hidden icon's tool is out of the panel, still finishing its job or flying home; picked
+    // then, it would come back over a finished job and make it available again.
     for (int i = 1; i <= kTools; ++i) {
-        if (m_icon[i]->boundingBox().containsPoint(at) && m_icon[i]->opacity() == kAvailable) {
+        if (m_icon[i]->boundingBox().containsPoint(at) && m_icon[i]->opacity() == kAvailable &&
+            m_icon[i]->isVisible()) {
             selectedTool = i;
             toolHeld = true;
             pickTool(i, at);

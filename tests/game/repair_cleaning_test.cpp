@@ -124,6 +124,39 @@ TEST_F(CleaningTest, TheSprayJobEndsWhenTheLastSpraySequenceHasRun) {
     EXPECT_FALSE(repair->toolHeld);
 }
 
+TEST_F(CleaningTest, TheEmptyDiscOfAToolStillOutCannotBePicked) {
+    for (int d : {1, 2, 3}) {
+        spray(d);
+        lift(sprayFinger(d));
+        advance(kSprayRun);
+    }
+    const int last = spray(4);
+    lift(sprayFinger(4));
+    // While the last spray runs, its disc stands empty; a tap there takes nothing.
+    runTo(60 / 60.0, last);
+    press(rl::kIcon[1]);
+    EXPECT_FALSE(repair->toolHeld);
+    runTo((kSprayRun + 6) / 60.0, last);
+    moveTo({700, 650});
+    lift({700, 650});
+    advance(60);
+    EXPECT_EQ(s("icon", 1)->opacity(), rl::kDone);
+    EXPECT_EQ(s("icon", 2)->opacity(), rl::kAvailable);
+
+    // The same for the tissue on its way home after the last rub: the job ends once.
+    press(rl::kIcon[2]);
+    for (int d = 1; d <= rl::kSpots; ++d) rub(rl::kSpot[d].dirt, 13);
+    lift(rl::kSpot[4].dirt);
+    press(rl::kIcon[2]);
+    EXPECT_FALSE(repair->toolHeld);
+    moveTo(rl::kSpot[4].dirt);
+    lift(rl::kSpot[4].dirt);
+    advance(90);
+    EXPECT_EQ(tracedCount("sound play \"completion.mp3\""), 2);
+    EXPECT_EQ(s("icon", 2)->opacity(), rl::kDone);
+    EXPECT_EQ(s("icon", 3)->opacity(), rl::kAvailable);
+}
+
 TEST_F(CleaningTest, ThirteenRubsCleanASpotAndItsLiquidGoesJustBefore) {
     sprayAll();
     ASSERT_EQ(s("icon", 2)->opacity(), rl::kAvailable);
