@@ -1,5 +1,8 @@
 #include "game/app/screen_flow.h"
 
+#include "game/play/chords.h"
+#include "game/play/melody.h"
+#include "game/play/play_guitar.h"
 #include "game/repair/guitar_repair.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
@@ -41,11 +44,11 @@ Scene* createSceneFor(ScreenId id) {
         case ScreenId::Level:
             return LevelScreen::createScene();
         case ScreenId::Chords:
-            return placeholderScene(id);
+            return Chords::createScene();
         case ScreenId::Melody:
-            return placeholderScene(id);
+            return Melody::createScene();
         case ScreenId::PlayGuitar:
-            return placeholderScene(id);
+            return PlayGuitar::createScene();
         case ScreenId::GuitarRepair:
             return Guitar_Repair::createScene();
         case ScreenId::GuitarShop:
