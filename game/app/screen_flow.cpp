@@ -8,6 +8,8 @@
 #include "game/screens/main_screen.h"
 #include "game/screens/new_level_screen.h"
 #include "game/screens/placeholder_scene.h"
+#include "game/shop/guitar_shop.h"
+#include "game/shop/guitar_shop_payment.h"
 
 using namespace fretbloom::engine;
 
@@ -52,9 +54,9 @@ Scene* createSceneFor(ScreenId id) {
         case ScreenId::GuitarRepair:
             return Guitar_Repair::createScene();
         case ScreenId::GuitarShop:
-            return placeholderScene(id);
+            return GuitarShop::createScene();
         case ScreenId::GuitarShopPayment:
-            return placeholderScene(id);
+            return GuitarShopPayment::createScene();
     }
     return placeholderScene(id);
 }
