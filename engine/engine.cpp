@@ -241,6 +241,23 @@ void Engine::frame() {
     if (!m_director.hasEnded()) m_scheduler.runTimers(m_frame);
     if (!m_director.hasEnded()) m_director.commitPendingScene();
     freeFrameGarbage();
+    if (m_director.takeSceneLeft()) dropUnusedPictures();
+}
+
+void Engine::dropUnusedPictures() {
+    std::vector<const Image*> inUse;
+    std::vector<const Node*> stack;
+    for (const Scene* scene :
+         {m_director.runningScene(), m_director.outgoingScene(), m_director.pendingScene()}) {
+        if (scene != nullptr) stack.push_back(scene);
+    }
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        n->collectImages(inUse);
+        for (const auto& child : n->children()) stack.push_back(child.get());
+    }
+    m_images.dropUnused(inUse);
 }
 
 void Engine::render(Backend& backend) {

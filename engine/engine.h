@@ -103,6 +103,8 @@ class Engine {
 
     [[nodiscard]] bool takesInput() const;
     void deliverInput();
+    // After a screen change: the picture cache keeps what the scenes still alive draw.
+    void dropUnusedPictures();
     void cancelTouchesForBackground();
     void stepActions(Node* root);
 

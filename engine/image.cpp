@@ -1,8 +1,10 @@
 #include "engine/image.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <filesystem>
+#include <unordered_set>
 
 #include <stb_image.h>
 
@@ -82,6 +84,19 @@ Image* ImageCache::get(const std::string& name) {
     m_images.emplace(name, nullptr);
     reportMissingAsset(name, path);
     return m_placeholder.get();
+}
+
+void ImageCache::dropUnused(const std::vector<const Image*>& inUse) {
+    const std::unordered_set<const Image*> keep(inUse.begin(), inUse.end());
+    std::erase_if(m_images, [&](const auto& named) {
+        return named.second && keep.count(named.second.get()) == 0;
+    });
+}
+
+std::size_t ImageCache::held() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_images.begin(), m_images.end(),
+                      [](const auto& named) { return named.second != nullptr; }));
 }
 
 Image* ImageCache::white() {

@@ -41,7 +41,8 @@ class Image {
 // Loads pictures by file name from the resources folder, once each. A file that cannot be
 // read or decoded, or whose header declares more than kMaxPictureSide pixels on a side,
 // becomes the 64 x 64 magenta placeholder (whatever its header says) and one
-// "asset missing" trace line.
+// "asset missing" trace line. At each screen change the engine drops the pictures that no
+// running scene uses, so that memory holds about one screen's pictures.
 class ImageCache {
   public:
     explicit ImageCache(std::string resourcesDir);
@@ -50,11 +51,16 @@ class ImageCache {
     [[nodiscard]] Image* get(const std::string& name);
     [[nodiscard]] Image* white();  // 1 x 1, for untextured quads
     [[nodiscard]] bool isPlaceholder(const Image* image) const;
+    // Frees the pictures not in `inUse`, and so their textures. A missing picture stays
+    // known, and is reported once only.
+    void dropUnused(const std::vector<const Image*>& inUse);
+    // Pictures decoded and held.
+    [[nodiscard]] std::size_t held() const;
     [[nodiscard]] const std::string& resourcesDir() const { return m_dir; }
 
   private:
     std::string m_dir;
-    std::unordered_map<std::string, std::unique_ptr<Image>> m_images;
+    std::unordered_map<std::string, std::unique_ptr<Image>> m_images;  // null: missing
     std::unique_ptr<Image> m_placeholder;
     std::unique_ptr<Image> m_white;
 };

@@ -19,6 +19,7 @@
 
 namespace fretbloom::engine {
 
+class Image;
 class RenderQueue;
 
 class Node {
@@ -114,6 +115,8 @@ class Node {
     [[nodiscard]] virtual std::string dumpDetails() const { return {}; }
     // Emits this node's own quads; children are walked by the renderer.
     virtual void draw(RenderQueue& queue, const Affine& world, float opacity) const;
+    // Adds the cached pictures this node draws, which the picture cache must keep.
+    virtual void collectImages(std::vector<const Image*>& out) const { (void)out; }
     // Called once a frame with the actions of running nodes (particle emitters move here).
     virtual void stepFrame(int ticks) { (void)ticks; }
 
