@@ -1,13 +1,12 @@
-// Per screen: its build on the main thread (set-up plus the first drawn frame, in which every
-// picture it shows is decoded, as a backend that uploads textures must), cold (a fresh engine,
-// nothing cached) and warm (entered again with its pictures still cached); and the engine
+// Per screen: its build on the main thread (set-up, in which its pictures are decoded, and its
+// first frame stepped and drawn), cold (after another screen, so that none of its pictures is
+// cached) and warm (entered again from itself, its pictures still cached); and the engine
 // update of one frame once the screen has settled.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
-#include <set>
 
 #include "engine/director.h"
 #include "engine/engine.h"
@@ -22,20 +21,8 @@ namespace {
 using namespace fretbloom::engine;
 using Clock = std::chrono::steady_clock;
 
-// Decodes each picture the first time it is drawn, as the desktop backend's upload does.
-class DecodingBackend : public HeadlessBackend {
-  public:
-    void drawTriangles(const Image& image, std::span<const Vertex> vertices) override {
-        if (m_seen.insert(image.id()).second) benchmark::DoNotOptimize(image.pixels().data());
-        HeadlessBackend::drawTriangles(image, vertices);
-    }
-
-  private:
-    std::set<std::uint64_t> m_seen;
-};
-
 struct Game {
-    DecodingBackend backend;
+    HeadlessBackend backend;
     Engine engine{EngineConfig{FB_RESOURCES_DIR, "", 1}, &backend};
     Game() {
         engine.trace().setSink(nullptr);
@@ -66,11 +53,13 @@ const char* nameOf(int screen) {
 
 void BM_ScreenBuildCold(benchmark::State& state) {
     const int screen = static_cast<int>(state.range(0));
+    Game game;
+    game.engine.director().runWithScene(Scene::create());
     for (auto _ : state) {
-        auto game = std::make_unique<Game>();
-        game->engine.director().runWithScene(Scene::create());
-        game->engine.frame();
-        state.SetIterationTime(enterMs(*game, screen) / 1e3);
+        // Leaving for an empty screen drops every picture.
+        game.engine.director().replaceScene(Scene::create());
+        game.engine.frame();
+        state.SetIterationTime(enterMs(game, screen) / 1e3);
     }
     state.SetLabel(nameOf(screen));
 }
@@ -79,13 +68,8 @@ void BM_ScreenBuildWarm(benchmark::State& state) {
     const int screen = static_cast<int>(state.range(0));
     Game game;
     game.engine.director().runWithScene(Scene::create());
-    game.engine.frame();
     enterMs(game, screen);
-    for (auto _ : state) {
-        game.engine.director().replaceScene(Scene::create());
-        game.engine.frame();
-        state.SetIterationTime(enterMs(game, screen) / 1e3);
-    }
+    for (auto _ : state) state.SetIterationTime(enterMs(game, screen) / 1e3);
     state.SetLabel(nameOf(screen));
 }
 
