@@ -9,7 +9,6 @@
 
 #include "engine/dump.h"
 #include "engine/engine.h"
-#include "engine/file_util.h"
 #include "engine/layer.h"
 #include "engine/platform/headless/headless_backend.h"
 #include "game/app/game_application.h"
@@ -97,9 +96,10 @@ class Runner {
         }
     }
 
-    void touch(engine::TouchPhase phase, const Args& a, std::size_t at = 0) {
-        const int finger = at == 0 && a.size() > 2 ? static_cast<int>(std::stoul(a[2])) : 0;
-        m_engine.queueTouches(phase, {{finger, {std::stof(a[at]), std::stof(a[at + 1])}}});
+    // X Y [finger] as checked by point().
+    void touch(engine::TouchPhase phase, const Args& a) {
+        const int finger = a.size() > 2 ? static_cast<int>(std::stoul(a[2])) : 0;
+        m_engine.queueTouches(phase, {{finger, {std::stof(a[0]), std::stof(a[1])}}});
     }
 
     bool shot(const std::string& name, std::string& error) {
