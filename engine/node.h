@@ -53,7 +53,7 @@ class Node {
     // past any screen (beyond kFarthest, kLargestScale), would poison every box and quad under
     // the node: it is refused, the old value stays, and the node's first refusal is traced
     // as a note.
-    static constexpr float kFarthest = 1e9f;
+    static constexpr float kFarthest = 1e15f;  // screens park sprites at 1.2345679e10
     static constexpr float kLargestScale = 1e6f;
     void setPosition(Vec2 p);
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
