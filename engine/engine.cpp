@@ -50,6 +50,7 @@ Engine& engine() {
 Engine::Engine(EngineConfig config, Backend* backend)
     : m_config(std::move(config)),
       m_backend(backend),
+      m_trace(m_config.trace),
       m_audio(backend, &m_trace, m_config.resourcesDir),
       m_store(m_config.storePath, &m_trace),
       m_images(m_config.resourcesDir),
