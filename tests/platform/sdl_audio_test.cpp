@@ -140,7 +140,7 @@ TEST_F(DeviceTest, PreloadedSoundsPlayAndAFailedPreloadIsSaidOnceAtItsPlay) {
     writeFile("broken.mp3", "this is no sound at all");
     m_engine->audio().preloadEffects({"long.wav", "broken.mp3", "long.wav", "broken.mp3"});
     m_engine->audio().preloadEffects({"not-there.mp3"});  // left for its play to report
-    EXPECT_EQ(countInTrace("asset missing"), 0) << traceText();
+    EXPECT_EQ(countInTrace("not-there.mp3"), 0) << traceText();
     const int good = m_engine->audio().playEffect("long.wav", true);
     const int bad = m_engine->audio().playEffect("broken.mp3");
     m_engine->audio().playEffect("broken.mp3");
@@ -148,7 +148,7 @@ TEST_F(DeviceTest, PreloadedSoundsPlayAndAFailedPreloadIsSaidOnceAtItsPlay) {
     EXPECT_FALSE(m_engine->audio().isPlaying(bad));
     EXPECT_EQ(countInTrace("cannot decode"), 1) << traceText();
     m_engine->audio().playEffect("not-there.mp3");
-    EXPECT_EQ(countInTrace("asset missing"), 1) << traceText();
+    EXPECT_EQ(countInTrace("asset missing \"not-there.mp3\""), 1) << traceText();
 }
 
 TEST_F(DeviceTest, ClosingWhileTheLoaderIsBusyStopsItCleanly) {
