@@ -265,7 +265,7 @@ void Engine::render(Backend& backend) {
     backend.beginFrame({0, 0, 0, 255});
     {
         const Size view = m_director.winSize();
-        RenderQueue queue(backend, {0, 0, view.width, view.height}, m_renderVertices);
+        RenderQueue queue(backend, {0, 0, view.width, view.height}, m_renderStorage);
         const Scene* scene =
             m_director.drawsOutgoing() ? m_director.outgoingScene() : m_director.runningScene();
         if (scene != nullptr) drawTree(*scene, queue);

@@ -18,8 +18,8 @@
 #include "engine/director.h"
 #include "engine/events.h"
 #include "engine/image.h"
-#include "engine/platform/backend.h"
 #include "engine/random.h"
+#include "engine/render_queue.h"
 #include "engine/scheduler.h"
 #include "engine/store.h"
 #include "engine/trace.h"
@@ -136,7 +136,7 @@ class Engine {
     // Kept between frames so that their storage is reused.
     std::vector<Node*> m_stepNodes;
     std::vector<Node*> m_stepStack;
-    std::vector<Vertex> m_renderVertices;
+    RenderQueue::Storage m_renderStorage;
     Engine* m_previous = nullptr;
 };
 

@@ -67,7 +67,17 @@ void Image::replace(int width, int height, std::vector<std::uint8_t> rgba) {
     m_width = width;
     m_height = height;
     m_rgba = std::move(rgba);
+    m_opaque = -1;
     ++m_generation;
+}
+
+bool Image::opaque() const {
+    if (m_opaque < 0) {
+        bool all = !m_rgba.empty();
+        for (std::size_t i = 3; i < m_rgba.size() && all; i += 4) all = m_rgba[i] == 255;
+        m_opaque = all ? 1 : 0;
+    }
+    return m_opaque == 1;
 }
 
 ImageCache::ImageCache(std::string resourcesDir) : m_dir(std::move(resourcesDir)) {}

@@ -27,6 +27,8 @@ class Image {
     [[nodiscard]] std::uint32_t generation() const { return m_generation; }
     // Rows top to bottom, 4 bytes a pixel, not premultiplied.
     [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return m_rgba; }
+    // Every pixel's alpha is 255 (worked out when first asked).
+    [[nodiscard]] bool opaque() const;
 
     void replace(int width, int height, std::vector<std::uint8_t> rgba);
 
@@ -36,6 +38,7 @@ class Image {
     int m_height;
     std::uint32_t m_generation = 1;
     std::vector<std::uint8_t> m_rgba;
+    mutable signed char m_opaque = -1;  // -1: not worked out yet
 };
 
 // Loads pictures by file name from the resources folder, once each. A file that cannot be

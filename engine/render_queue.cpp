@@ -44,13 +44,15 @@ Color4B tintOf(Color3B color, float opacity) {
     return {color.r, color.g, color.b, static_cast<std::uint8_t>(std::lround(a * 255.0f))};
 }
 
-RenderQueue::RenderQueue(Backend& backend, Rect view, std::vector<Vertex>& storage)
+RenderQueue::RenderQueue(Backend& backend, Rect view, Storage& storage)
     : m_backend(backend),
       m_view(view),
       m_guard(view.minX() - view.size.width, view.minY() - view.size.height, view.size.width * 3,
               view.size.height * 3),
-      m_vertices(storage) {
+      m_vertices(storage.vertices),
+      m_batches(storage.batches) {
     m_vertices.clear();
+    m_batches.clear();
 }
 
 void RenderQueue::quad(const Image& image, const Affine& world, Rect local, float u0, float v0,
@@ -70,6 +72,11 @@ void RenderQueue::quad(const Image& image, const Affine& world, Rect local, floa
     if (minX >= m_guard.minX() && maxX <= m_guard.maxX() && minY >= m_guard.minY() &&
         maxY <= m_guard.maxY() && maxX >= m_view.minX() && minX <= m_view.maxX() &&
         maxY >= m_view.minY() && minY <= m_view.maxY()) {
+        if (tint.a == 255 && coversView(a, d, br, tl) && image.opaque()) {
+            m_vertices.clear();
+            m_batches.clear();
+            use(image);
+        }
         const std::size_t at = m_vertices.size();
         m_vertices.resize(at + 6);
         Vertex* out = m_vertices.data() + at;
@@ -79,6 +86,7 @@ void RenderQueue::quad(const Image& image, const Affine& world, Rect local, floa
         out[3] = c;
         out[4] = b;
         out[5] = d;
+        m_batches.back().count += 6;
         return;
     }
     add(a, b, c);
@@ -93,8 +101,17 @@ void RenderQueue::triangles(const Image& image, const std::vector<Vertex>& verti
 }
 
 void RenderQueue::use(const Image& image) {
-    if (m_image != &image) flush();
-    m_image = &image;
+    if (m_batches.empty() || m_batches.back().image != &image) {
+        m_batches.push_back({&image, m_vertices.size(), 0});
+    }
+}
+
+bool RenderQueue::coversView(const Vertex& a, const Vertex& d, Vec2 b, Vec2 c) const {
+    // a and d are opposite corners; b and c share one coordinate with each.
+    const bool upright = (a.y == b.y && a.x == c.x && d.x == b.x && d.y == c.y) ||
+                         (a.x == b.x && a.y == c.y && d.y == b.y && d.x == c.x);
+    return upright && std::min(a.x, d.x) <= m_view.minX() && std::max(a.x, d.x) >= m_view.maxX() &&
+           std::min(a.y, d.y) <= m_view.minY() && std::max(a.y, d.y) >= m_view.maxY();
 }
 
 void RenderQueue::add(const Vertex& a, const Vertex& b, const Vertex& c) {
@@ -109,6 +126,7 @@ void RenderQueue::add(const Vertex& a, const Vertex& b, const Vertex& c) {
     if (minX >= m_guard.minX() && maxX <= m_guard.maxX() && minY >= m_guard.minY() &&
         maxY <= m_guard.maxY()) {
         m_vertices.insert(m_vertices.end(), {a, b, c});
+        m_batches.back().count += 3;
         return;
     }
     const Rect g = m_guard;
@@ -117,17 +135,21 @@ void RenderQueue::add(const Vertex& a, const Vertex& b, const Vertex& c) {
     poly = clipPass(poly, [&](const Vertex& v) { return double{g.maxX()} - v.x; });
     poly = clipPass(poly, [&](const Vertex& v) { return double{v.y} - g.minY(); });
     poly = clipPass(poly, [&](const Vertex& v) { return double{g.maxY()} - v.y; });
-    for (std::size_t i = 1; i + 1 < poly.size(); ++i)
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
         m_vertices.insert(m_vertices.end(), {poly[0], poly[i], poly[i + 1]});
+        m_batches.back().count += 3;
+    }
 }
 
 void RenderQueue::flush() {
-    if (m_image != nullptr && !m_vertices.empty()) {
-        m_backend.drawTriangles(*m_image, m_vertices);
+    for (const Batch& batch : m_batches) {
+        if (batch.count == 0) continue;
+        m_backend.drawTriangles(
+            *batch.image, std::span<const Vertex>(m_vertices.data() + batch.first, batch.count));
         ++m_calls;
     }
     m_vertices.clear();
-    m_image = nullptr;
+    m_batches.clear();
 }
 
 }  // namespace fretbloom::engine

@@ -65,9 +65,6 @@ SdlBackend::Texture* SdlBackend::textureFor(const Image& image) {
     }
     SDL_UpdateTexture(it->second.texture, nullptr, pixels.data(), w * 4);
     it->second.generation = image.generation();
-    bool opaque = true;
-    for (std::size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
-    it->second.opaque = opaque;
     ++m_uploads;
     return &it->second;
 }
@@ -78,7 +75,7 @@ void SdlBackend::drawTriangles(const Image& image, std::span<const Vertex> verti
     if (entry == nullptr) return;
     SDL_Texture* texture = entry->texture;
     m_scratch.resize(vertices.size());
-    bool solid = entry->opaque;
+    bool solid = image.opaque();
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
         solid = solid && v.color.a == 255;

@@ -60,7 +60,6 @@ class SdlBackend : public Backend {
         std::uint32_t generation = 0;
         int width = 0;
         int height = 0;
-        bool opaque = false;  // every pixel's alpha is 255
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     };
 
