@@ -85,7 +85,8 @@ void GuitarShop::buildContent() {
 }
 
 void GuitarShop::buildFloor() {
-    m_background = scaledSprite(m_floor, "GS_BG.png", {POSX * 512, POSY * 384});
+    m_background = scaledSprite(m_floor, "GS_BG.png",
+                                {POSX * L::kFloorBackground.x, POSY * L::kFloorBackground.y});
     for (int i = 1; i <= 2; ++i) {
         m_titles[i] = scaledSprite(m_floor, "GS_Shoptitle.png",
                                    {POSX * L::kTitles[i].x, POSY * L::kTitles[i].y});
