@@ -46,7 +46,7 @@ Engine::Engine(EngineConfig config, Backend* backend)
     : m_config(std::move(config)),
       m_backend(backend),
       m_audio(backend, &m_trace, m_config.resourcesDir),
-      m_store(m_config.storePath, &m_trace),
+      m_store(m_config.storePath, &m_trace, m_config.storeMedium),
       m_images(m_config.resourcesDir),
       m_random(m_config.seed, 54),
       m_particleRandom(m_config.seed, 1013) {

@@ -33,6 +33,7 @@ struct EngineConfig {
     std::string resourcesDir = "resources";
     std::string storePath;  // empty: in memory
     std::uint64_t seed = 1;
+    StoreMedium* storeMedium = nullptr;  // not owned; replaces the file when given
 };
 
 struct TouchPoint {
