@@ -13,10 +13,16 @@ FB_PACKAGES=(
     libmp3lame-dev libfreetype-dev lame sox libsox-fmt-mp3 festival festvox-us-slt-hts espeak-ng
     fonts-comfortaa fonts-comic-neue fonts-dseg
     xvfb xauth
+    # The web build and its browser test: Debian's Emscripten, the acorn its optimiser needs,
+    # chromium, and openssl for the certificate of ./play --web --host.
+    emscripten node-acorn chromium openssl
 )
 
 fb_missing_packages() {
     local missing=()
+    # node and npm may come from elsewhere than Debian; Debian's are installed only if none is.
+    command -v node >/dev/null 2>&1 || missing+=(nodejs)
+    command -v npm >/dev/null 2>&1 || missing+=(npm)
     for p in "${FB_PACKAGES[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$p")
@@ -52,4 +58,28 @@ fb_build() {
     cmake -S "$FB_ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$type" \
         -DFB_WERROR="${CI:+ON}" >/dev/null
     cmake --build "$BUILD_DIR" -j "$jobs"
+}
+
+# The web build (./play --web, ./test): its own CMake configuration with the Emscripten
+# toolchain in $BUILD_DIR/web, packing the assets of the desktop build, so fb_build comes first.
+WEB_BUILD_DIR="${FB_WEB_BUILD_DIR:-$BUILD_DIR/web}"
+
+fb_build_web() {
+    local jobs
+    jobs="$(nproc 2>/dev/null || echo 2)"
+    cmake -S "$FB_ROOT" -B "$WEB_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$FB_ROOT/cmake/emscripten.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DFB_NATIVE_BUILD_DIR="$BUILD_DIR" -DFB_WERROR="${CI:+ON}" >/dev/null
+    cmake --build "$WEB_BUILD_DIR" -j "$jobs"
+}
+
+# playwright-core for the browser test, into tests/web/node_modules (never a browser download:
+# the test drives Debian's chromium).
+fb_install_web_test() {
+    local dir="$FB_ROOT/tests/web"
+    if [ -d "$dir/node_modules/playwright-core" ] &&
+        [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ]; then
+        return 0
+    fi
+    echo "setup: installing the browser test's npm packages into $dir/node_modules"
+    (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 }

@@ -10,8 +10,9 @@ mergeInto(LibraryManager.library, {
     buffers: {},
     // path -> the plays that wait for its decoding.
     waiting: {},
-    // id -> {source, at}: what is sounding (or queued in a context that is still locked).
-    voices: new Map(),
+    // id -> {source, at}: what is sounding (or waits for its decoding). Plain objects only:
+    // the library's state is written out as a literal when the page is built.
+    voices: {},
     paused: false,
     unlocked: false,
     failures: [],
@@ -27,14 +28,18 @@ mergeInto(LibraryManager.library, {
     // Browsers keep a new context suspended until a touch or key; the first one resumes it.
     unlock: function() {
       if (!FB.ctx || FB.paused || FB.ctx.state === 'running') return;
-      FB.ctx.resume().then(function() {
-        if (FB.unlocked || FB.ctx.state !== 'running') return;
-        FB.unlocked = true;
-        var oldest = FB.now() - FB.staleMs;
-        FB.voices.forEach(function(voice, id) {
-          if (voice.at < oldest) FB.stopVoice(id);
-        });
-      }, function() {});
+      FB.ctx.resume().catch(function() {});
+    },
+
+    // The first time the context runs, plays asked for long before are dropped rather than
+    // heard late (a voice-over of a screen the child has already left).
+    stateChanged: function() {
+      if (FB.unlocked || FB.ctx.state !== 'running') return;
+      FB.unlocked = true;
+      var oldest = FB.now() - FB.staleMs;
+      Object.keys(FB.voices).forEach(function(id) {
+        if (FB.voices[id].at < oldest) FB.stopVoice(id);
+      });
     },
 
     start: function(id, buffer, pitch, pan, gain, at) {
@@ -54,17 +59,17 @@ mergeInto(LibraryManager.library, {
       }
       last.connect(ctx.destination);
       source.onended = function() {
-        var voice = FB.voices.get(id);
-        if (voice && voice.source === source) FB.voices.delete(id);
+        var voice = FB.voices[id];
+        if (voice && voice.source === source) delete FB.voices[id];
       };
-      FB.voices.set(id, {source: source, at: at});
+      FB.voices[id] = {source: source, at: at};
       source.start(0);
     },
 
     stopVoice: function(id) {
-      var voice = FB.voices.get(id);
+      var voice = FB.voices[id];
       if (!voice) return;
-      FB.voices.delete(id);
+      delete FB.voices[id];
       if (voice.source) {
         try { voice.source.stop(0); } catch (e) {}
       }
@@ -78,8 +83,8 @@ mergeInto(LibraryManager.library, {
         var plays = FB.waiting[path];
         delete FB.waiting[path];
         plays.forEach(function(p) {
-          if (!FB.voices.has(p.id)) return;  // stopped while decoding
-          FB.voices.delete(p.id);
+          if (!(p.id in FB.voices)) return;  // stopped while decoding
+          delete FB.voices[p.id];
           if (buffer) FB.start(p.id, buffer, p.pitch, p.pan, p.gain, p.at);
         });
       };
@@ -113,10 +118,11 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       return 0;
     }
+    FB.ctx.onstatechange = FB.stateChanged;
     ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'].forEach(function(type) {
       window.addEventListener(type, FB.unlock, true);
     });
-    FB.unlock();
+    FB.stateChanged();
     return 1;
   },
 
@@ -134,7 +140,7 @@ mergeInto(LibraryManager.library, {
     if (!(path in FB.waiting)) FB.decode(path);
     if (path in FB.waiting) {
       FB.waiting[path].push({id: id, pitch: pitch, pan: pan, gain: gain, at: at});
-      FB.voices.set(id, {source: null, at: at});
+      FB.voices[id] = {source: null, at: at};
     }
     return FB.buffers[path] === null ? 0 : 1;
   },
@@ -146,7 +152,7 @@ mergeInto(LibraryManager.library, {
 
   fb_audio_stop_all__deps: ['$FB'],
   fb_audio_stop_all: function() {
-    Array.from(FB.voices.keys()).forEach(FB.stopVoice);
+    Object.keys(FB.voices).forEach(FB.stopVoice);
   },
 
   fb_audio_pause_all__deps: ['$FB'],
@@ -163,7 +169,7 @@ mergeInto(LibraryManager.library, {
 
   fb_audio_is_playing__deps: ['$FB'],
   fb_audio_is_playing: function(id) {
-    return (!FB.paused && FB.voices.has(id)) ? 1 : 0;
+    return (!FB.paused && id in FB.voices) ? 1 : 0;
   },
 
   // Copies the path of one file that could not be decoded into buf; 0 when there is none.
@@ -184,7 +190,7 @@ mergeInto(LibraryManager.library, {
     Module['audioReport'] = {
       state: FB.ctx ? FB.ctx.state : 'none',
       unlocked: FB.unlocked,
-      sounding: FB.voices.size,
+      sounding: Object.keys(FB.voices).length,
       decoded: decoded,
     };
   },

@@ -36,18 +36,24 @@
   window.Module = {
     canvas: document.getElementById('canvas'),
     arguments: argumentsFromQuery(location.search),
-    print: function (line) { console.log(line); },
+    print: function (line) {
+      // When each screen first ran, in ms after the page began to load (the test reports it).
+      var m = /^\S+ running (\S+)$/.exec(line);
+      if (m && !(m[1] in window.fretbloom.seen)) window.fretbloom.seen[m[1]] = performance.now();
+      console.log(line);
+    },
     printErr: function (line) { console.warn(line); },
     setStatus: function (status) {
       // "Downloading data... (done/total)" while the assets arrive.
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(status);
       if (m && Number(m[2]) > 0) bar.style.width = (100 * Number(m[1]) / Number(m[2])) + '%';
     },
-    onRuntimeInitialized: function () {
+    // After main: the game has launched and its first screen is drawn.
+    postRun: [function () {
       bar.style.width = '100%';
       loading.hidden = true;
       window.fretbloom.started = performance.now();
-    },
+    }],
     onGameEnded: function () { offerToPlayAgain(); },
     onAbort: function () { offerToPlayAgain('Something went wrong.'); },
   };
@@ -57,9 +63,10 @@
     pause: function () { Module._fretbloom_pause(); },
     resume: function () { Module._fretbloom_resume(); },
     step: function (ticks) { Module._fretbloom_step(ticks); },
-    ticks: function () { return Module._fretbloom_ticks(); },
+    ticks: function () { return window.fretbloom.started ? Module._fretbloom_ticks() : -1; },
     audio: function () { Module._fretbloom_audio_report(); return Module.audioReport; },
     started: 0,
+    seen: {},
   };
 
   var probe = document.createElement('canvas');
