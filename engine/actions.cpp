@@ -6,6 +6,7 @@
 #include "engine/node.h"
 #include "engine/progress_bar.h"
 #include "engine/sprite.h"
+#include "engine/trace.h"
 
 namespace fretbloom::engine::actions {
 
@@ -262,23 +263,40 @@ class CallFunc : public InstantAction {
     std::function<void()> m_fn;
 };
 
+// Eases the time of an interval action. A composite (sequence, spawn, repeat) or an instant
+// action has no time of its own to ease: it is refused with one note line and runs un-eased,
+// so it is never dropped.
 class EaseAction : public IntervalAction {
   public:
-    EaseAction(Ease curve, ActionPtr inner, float period)
+    EaseAction(Ease curve, ActionPtr inner, float period, bool noteRefusal = true)
         : IntervalAction(0), m_curve(curve), m_period(period), m_inner(std::move(inner)) {
         m_interval = dynamic_cast<IntervalAction*>(m_inner.get());
         if (m_inner) m_inner->parentAction = this;
         setDurationTicks(m_inner ? m_inner->durationTicks() : 0);
+        if (m_inner && m_interval == nullptr && noteRefusal) {
+            note(
+                "ease: the inner action is a sequence, spawn, repeat or instant action, which "
+                "has no eased time; it runs un-eased");
+        }
     }
     void start(Node* t) override {
         IntervalAction::start(t);
         if (m_inner) m_inner->start(t);
     }
+    int step(int ticks) override {
+        if (m_interval == nullptr && m_inner) return m_inner->step(ticks);
+        return IntervalAction::step(ticks);
+    }
+    [[nodiscard]] bool isDone() const override {
+        if (m_interval == nullptr && m_inner) return m_inner->isDone();
+        return IntervalAction::isDone();
+    }
     void update(float t) override {
         if (m_interval != nullptr) m_interval->update(applyEase(m_curve, t, m_period));
     }
     [[nodiscard]] ActionPtr clone() const override {
-        return std::make_unique<EaseAction>(m_curve, m_inner->clone(), m_period);
+        return std::make_unique<EaseAction>(m_curve, m_inner ? m_inner->clone() : nullptr, m_period,
+                                            false);
     }
 
   private:

@@ -46,6 +46,8 @@ ActionPtr animate(std::vector<std::string> frames, float perFrame, int loops = 1
 ActionPtr progressTo(float seconds, float percent);
 ActionPtr progressFromTo(float seconds, float from, float to);
 
+// Eases an interval action's time. Over a sequence, spawn, repeat or instant action it writes
+// one note line and runs the inner action un-eased.
 ActionPtr ease(Ease curve, ActionPtr inner, float period = 0.3f);
 ActionPtr sequence(std::vector<ActionPtr> steps);
 ActionPtr spawn(std::vector<ActionPtr> parts);

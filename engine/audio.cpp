@@ -11,7 +11,6 @@ Audio::Audio(Backend* backend, Trace* trace, std::string resourcesDir)
     : m_backend(backend), m_trace(trace), m_dir(std::move(resourcesDir)) {}
 
 int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    (void)loop;  // the game never loops an effect
     const int id = m_nextId++;
     m_trace->line("sound", formatString("play \"%s\" id=%d", file.c_str(), id));
     const std::string path = (std::filesystem::path(m_dir) / file).string();
@@ -20,7 +19,9 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
         if (m_missing.insert(file).second) reportMissingAsset(file, path);
         return id;
     }
-    if (m_backend != nullptr) m_backend->playSound(id, path, pitch, pan, gain);
+    // Undecodable, or no device: the trace says so, as the backend has said why.
+    if (m_backend != nullptr && !m_backend->playSound(id, path, loop, pitch, pan, gain))
+        m_trace->line("sound", formatString("silent id=%d", id));
     return id;
 }
 

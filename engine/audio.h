@@ -1,7 +1,8 @@
 #pragma once
 // Sound effects by file name. Every play returns a new id, never reused in the process, so a
 // stale id can stop nothing else. Files come from the resources folder; a missing one is
-// traced once as "asset missing" and stays silent.
+// traced once as "asset missing" and stays silent; one the backend cannot play is traced
+// "sound silent id=N". A looping effect plays until it is stopped.
 
 #include <set>
 #include <string>

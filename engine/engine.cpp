@@ -74,6 +74,19 @@ bool Engine::launch(Application& app) {
 
 void Engine::queueTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
     if (points.empty()) return;
+    // Fingers queued before one frame arrive as one list; a finger already in that list
+    // starts a new one, so each finger's own events keep their order.
+    if (!m_input.empty() && !m_input.back().isKey && m_input.back().phase == phase) {
+        std::vector<TouchPoint>& list = m_input.back().points;
+        const bool fresh = std::none_of(points.begin(), points.end(), [&](const TouchPoint& p) {
+            return std::any_of(list.begin(), list.end(),
+                               [&](const TouchPoint& q) { return q.id == p.id; });
+        });
+        if (fresh) {
+            list.insert(list.end(), points.begin(), points.end());
+            return;
+        }
+    }
     QueuedInput in;
     in.phase = phase;
     in.points = points;
@@ -156,6 +169,7 @@ void Engine::stepActions(Node* root) {
 void Engine::frame() {
     if (!m_director.isAnimating() || m_director.hasEnded()) return;
     ++m_frame;
+    if (m_backend != nullptr) m_backend->advanceClock(1);
     deliverInput();
     m_director.advanceFade();
     if (Scene* scene = m_director.runningScene()) stepActions(scene);

@@ -1,17 +1,14 @@
 #include "host/host_activity.h"
 
 #include "engine/engine.h"
+#include "game/app/host_bridge.h"
 
 namespace fretbloom::host {
-
-namespace {
-constexpr const char* kActivity = "com/lindenpeak/Fretbloom/AppActivity";
-}
 
 void registerHostActivity(engine::Engine& engine) {
     // A children's build is ad-free: both calls are answered at once and show nothing.
     for (const char* method : {"showInterstitial", "showMore"}) {
-        engine.bridge().registerMethod(kActivity, method, "()V",
+        engine.bridge().registerMethod(kHostActivityClass, method, kHostMethodSignature,
                                        [&engine, method] { engine.trace().line("host", method); });
     }
 }

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     std::string error;
     bool help = false;
     if (!fretbloom::host::parseOptions(argc, argv, options, error, help)) {
-        std::cerr << "fretbloom: " << error << '\n' << fretbloom::host::usage();
+        // One line; the usage is what --help is for.
+        std::cerr << "fretbloom: " << error << " (fretbloom --help lists the options)\n";
         return 1;
     }
     if (help) {

@@ -43,6 +43,9 @@ bool toUInt(const std::string& s, std::uint64_t& out) {
     }
 }
 
+// A finger id is an int in the engine.
+constexpr std::uint64_t kMaxFinger = 2147483647;
+
 bool checkArgs(const ScriptCommand& c) {
     const auto& a = c.args;
     float f = 0;
@@ -54,10 +57,12 @@ bool checkArgs(const ScriptCommand& c) {
         return true;
     };
     if (c.name == "wait") return allFloats(1) && f >= 0;
-    if (c.name == "down" || c.name == "move" || c.name == "up" || c.name == "cancel" ||
-        c.name == "tap") {
-        return allFloats(2);
+    if (c.name == "down" || c.name == "move" || c.name == "up" || c.name == "cancel") {
+        std::uint64_t id = 0;
+        const bool idOk = a.size() == 2 || (a.size() == 3 && toUInt(a[2], id) && id <= kMaxFinger);
+        return idOk && toFloat(a[0], f) && toFloat(a[1], f);
     }
+    if (c.name == "tap") return allFloats(2);
     if (c.name == "drag") return allFloats(5) && f >= 0;
     if (c.name == "key") return a.size() == 1 && a[0] == "back";
     if (c.name == "background" || c.name == "foreground" || c.name == "state" || c.name == "dump") {
@@ -124,8 +129,13 @@ class Runner {
 
     static float num(const std::string& s) { return std::stof(s); }
 
-    void touch(engine::TouchPhase phase, float x, float y) {
-        m_engine.queueTouches(phase, {{0, {x, y}}});
+    void touch(engine::TouchPhase phase, float x, float y, int finger = 0) {
+        m_engine.queueTouches(phase, {{finger, {x, y}}});
+    }
+
+    // The optional third argument of down/move/up/cancel.
+    static int finger(const std::vector<std::string>& a) {
+        return a.size() > 2 ? static_cast<int>(std::stoul(a[2])) : 0;
     }
 
     bool execute(const ScriptCommand& c) {
@@ -134,13 +144,13 @@ class Runner {
         if (c.name == "wait") {
             frames(std::lround(static_cast<double>(num(a[0])) * 60.0));
         } else if (c.name == "down") {
-            touch(TouchPhase::Began, num(a[0]), num(a[1]));
+            touch(TouchPhase::Began, num(a[0]), num(a[1]), finger(a));
         } else if (c.name == "move") {
-            touch(TouchPhase::Moved, num(a[0]), num(a[1]));
+            touch(TouchPhase::Moved, num(a[0]), num(a[1]), finger(a));
         } else if (c.name == "up") {
-            touch(TouchPhase::Ended, num(a[0]), num(a[1]));
+            touch(TouchPhase::Ended, num(a[0]), num(a[1]), finger(a));
         } else if (c.name == "cancel") {
-            touch(TouchPhase::Cancelled, num(a[0]), num(a[1]));
+            touch(TouchPhase::Cancelled, num(a[0]), num(a[1]), finger(a));
         } else if (c.name == "tap") {
             touch(TouchPhase::Began, num(a[0]), num(a[1]));
             frames(1);

@@ -5,13 +5,17 @@ set -euo pipefail
 
 FB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${FB_BUILD_DIR:-$FB_ROOT/build}"
+# The sanitizer build of ./test, beside the main one.
+SANITIZE_DIR="${FB_SANITIZE_DIR:-$BUILD_DIR-sanitize}"
+# Parallel jobs of builds and test runs; FB_JOBS caps them on a shared machine.
+FB_JOBS="${FB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 FB_PACKAGES=(
     g++ cmake make pkg-config git
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev libstb-dev libpugixml-dev libcairo2-dev
     libmp3lame-dev libfreetype-dev lame sox libsox-fmt-mp3 festival festvox-us-slt-hts espeak-ng
-    fonts-comfortaa fonts-comic-neue fonts-dseg
+    fonts-comfortaa fonts-comic-neue fonts-dseg fonts-dejavu-core
     xvfb xauth
     # The web build and its browser test: Debian's Emscripten, the acorn its optimiser needs,
     # chromium, and openssl for the certificate of ./play --web --host.
@@ -51,13 +55,18 @@ fb_install() {
     apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
+# fb_build TYPE [DIR [CMAKE OPTION...]]: configures and builds DIR (default $BUILD_DIR).
 fb_build() {
     local type="${1:-RelWithDebInfo}"
-    local jobs
-    jobs="$(nproc 2>/dev/null || echo 2)"
-    cmake -S "$FB_ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$type" \
-        -DFB_WERROR="${CI:+ON}" >/dev/null
-    cmake --build "$BUILD_DIR" -j "$jobs"
+    local dir="${2:-$BUILD_DIR}"
+    shift $(($# < 2 ? $# : 2))
+    cmake -S "$FB_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DFB_WERROR="${CI:+ON}" "$@" >/dev/null
+    cmake --build "$dir" -j "$FB_JOBS"
+}
+
+# The AddressSanitizer and UndefinedBehaviorSanitizer build, on the main build's assets.
+fb_build_sanitized() {
+    fb_build RelWithDebInfo "$SANITIZE_DIR" -DFB_SANITIZE=ON -DFB_RESOURCES_FROM="$BUILD_DIR/resources"
 }
 
 # The web build (./play --web, ./test): its own CMake configuration with the Emscripten
@@ -65,11 +74,9 @@ fb_build() {
 WEB_BUILD_DIR="${FB_WEB_BUILD_DIR:-$BUILD_DIR/web}"
 
 fb_build_web() {
-    local jobs
-    jobs="$(nproc 2>/dev/null || echo 2)"
     cmake -S "$FB_ROOT" -B "$WEB_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$FB_ROOT/cmake/emscripten.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DFB_NATIVE_BUILD_DIR="$BUILD_DIR" -DFB_WERROR="${CI:+ON}" >/dev/null
-    cmake --build "$WEB_BUILD_DIR" -j "$jobs"
+    cmake --build "$WEB_BUILD_DIR" -j "$FB_JOBS"
 }
 
 # playwright-core for the browser test, into tests/web/node_modules (never a browser download:

@@ -33,14 +33,20 @@ class Backend {
     // The image with this id is gone; its texture may be released.
     virtual void forgetImage(std::uint64_t id) { (void)id; }
 
-    // Audio. Ids come from the engine and are never reused; an unknown id is ignored.
-    // Returns false when the file could not be played (missing, undecodable, no device).
-    virtual bool playSound(int id, const std::string& path, float pitch, float pan, float gain) = 0;
+    // Audio. Ids come from the engine and are never reused; an unknown id is ignored. A
+    // looping sound plays until it is stopped. Returns false when the file could not be
+    // played (missing, undecodable, no device). A paused sound is not playing until resumed.
+    virtual bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
+                           float gain) = 0;
     virtual void stopSound(int id) = 0;
     virtual void stopAllSounds() = 0;
     virtual void pauseAllSounds() = 0;
     virtual void resumeAllSounds() = 0;
     [[nodiscard]] virtual bool isSoundPlaying(int id) const = 0;
+
+    // The engine ran `ticks` frames of 1/60 s. A backend that plays nothing for real (headless)
+    // ends its sounds by this clock; one with a sound device has a clock of its own.
+    virtual void advanceClock(int ticks) { (void)ticks; }
 };
 
 }  // namespace fretbloom::engine

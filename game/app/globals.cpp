@@ -9,3 +9,15 @@ bool isCartOpen = false;
 bool isPaymentOption = false;
 int TotalPrice = 0;
 int PaymentType = 0;
+
+void resetGlobals() {
+    isIphone5 = false;
+    whichLevel = 1;
+    whichmainlevelselect = 0;
+    cntLvlTap = 0;
+    isExitShow = false;
+    isCartOpen = false;
+    isPaymentOption = false;
+    TotalPrice = 0;
+    PaymentType = 0;
+}

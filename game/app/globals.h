@@ -11,3 +11,7 @@ extern bool isCartOpen;
 extern bool isPaymentOption;
 extern int TotalPrice;
 extern int PaymentType;
+
+// Puts every value back to its start value, as a new process has them. The game never calls
+// it (its values live as long as the process); tests and replays that start afresh do.
+void resetGlobals();

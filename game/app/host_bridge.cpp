@@ -5,8 +5,7 @@
 using namespace fretbloom::engine;
 
 void callHostActivity(const char* method) {
-    const auto found =
-        engine().bridge().lookup("com/lindenpeak/Fretbloom/AppActivity", method, "()V");
+    const auto found = engine().bridge().lookup(kHostActivityClass, method, kHostMethodSignature);
     if (!found || !*found) return;
     (*found)();
 }

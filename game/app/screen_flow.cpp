@@ -33,7 +33,22 @@ Scene* createSceneFor(ScreenId id) {
     switch (id) {
         case ScreenId::Main:
             return MainScreen::createScene();
-        default:
-            return placeholderScene(screenClassName(id));
+        case ScreenId::NewLevel:
+            return placeholderScene(id);
+        case ScreenId::Level:
+            return placeholderScene(id);
+        case ScreenId::Chords:
+            return placeholderScene(id);
+        case ScreenId::Melody:
+            return placeholderScene(id);
+        case ScreenId::PlayGuitar:
+            return placeholderScene(id);
+        case ScreenId::GuitarRepair:
+            return placeholderScene(id);
+        case ScreenId::GuitarShop:
+            return placeholderScene(id);
+        case ScreenId::GuitarShopPayment:
+            return placeholderScene(id);
     }
+    return placeholderScene(id);
 }

@@ -17,9 +17,14 @@
 class Hint;
 class Particle;
 class ViewScale;
+class setting_penal;
+
+namespace fretbloom::engine {
+class Sprite;
+}
 
 // The common children a class adds before its content, in the order its row lists them.
-enum class CommonChild { ViewScale, Particle, Hint };
+enum class CommonChild { ViewScale, Particle, Hint, SettingPenal };
 
 // One row of the frame table: where a class differs from the common set-up.
 struct FrameRow {
@@ -49,12 +54,17 @@ class ScreenFrame : public fretbloom::engine::Layer {
                                 fretbloom::engine::Event* event);
     virtual void onKeyReleased(int keyCode, fretbloom::engine::Event* event);
 
+    // The touch that answers a popup reaches nothing else from its start to its end: the frame
+    // drops every touch list whose first touch is claimed, until that finger next goes down.
+    static void claimTouch(const std::vector<fretbloom::engine::Touch*>& touches);
+
     float POSX = 0;
     float POSY = 0;
     float scaleAvg = 0;
 
   protected:
     explicit ScreenFrame(FrameRow row);
+    ~ScreenFrame() override;
 
     // Work a class does once its scale factors are known, before its common children.
     virtual void beforeCommonChildren() {}
@@ -64,10 +74,18 @@ class ScreenFrame : public fretbloom::engine::Layer {
         const std::vector<fretbloom::engine::Touch*>& touches) const;
     // What every back-key departure does first.
     void stopBeforeBackKeyDeparture();
+    // Traces "scene NAME" for a screen whose set-up finished; none passes through.
+    static void traceScene(const ScreenFrame* screen);
+    // A new scene holding the screen at z-order 0; without it when the screen failed.
+    static fretbloom::engine::Scene* sceneHolding(ScreenFrame* screen);
+    // A "scaled" sprite: at `at`, scale (POSX, POSY), added to this layer at z-order `z`.
+    fretbloom::engine::Sprite* scaledSprite(const std::string& picture, fretbloom::engine::Vec2 at,
+                                            int z = 0);
 
     ViewScale* m_viewScale = nullptr;
     Particle* m_particle = nullptr;
     Hint* m_hint = nullptr;
+    setting_penal* m_settingPenal = nullptr;
 
   private:
     void addCommonChild(CommonChild kind, int zOrder);
@@ -93,15 +111,11 @@ class Screen : public ScreenFrame {
     // None when allocation or set-up fails.
     static T* create() {
         T* screen = fretbloom::engine::makeNode<T>();
-        if (screen != nullptr) fretbloom::engine::engine().trace().line("scene", screen->name());
+        traceScene(screen);
         return screen;
     }
     // A scene holding the new screen at z-order 0; without it when the screen failed.
-    static fretbloom::engine::Scene* createScene() {
-        fretbloom::engine::Scene* scene = fretbloom::engine::Scene::create();
-        if (T* screen = create()) scene->addChild(screen, 0);
-        return scene;
-    }
+    static fretbloom::engine::Scene* createScene() { return sceneHolding(create()); }
 
   protected:
     using ScreenFrame::ScreenFrame;

@@ -7,8 +7,8 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/app/host_bridge.h"
-#include "game/effects/actions_effects.h"
 #include "game/app/screen_flow.h"
+#include "game/effects/actions_effects.h"
 
 using namespace fretbloom::engine;
 namespace act = fretbloom::engine::actions;
@@ -26,20 +26,12 @@ constexpr int kInteractive = 255;
 
 MainScreen::MainScreen() : Screen(kRow) {}
 
-Sprite* MainScreen::scaledSprite(const char* picture, Vec2 at, int z) {
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(at);
-    sprite->setScale(POSX, POSY);
-    addChild(sprite, z);
-    return sprite;
-}
-
 void MainScreen::buildContent() {
     m_background = scaledSprite("MainScreen_Bg.png", {POSX * 512, POSY * 384});
 
     const Vec2 lightAt[3] = {{173, 463}, {504, 437}, {841, 474}};
     for (int i = 0; i < 3; ++i) {
-        m_lights[i] = scaledSprite(formatString("MS_Lights%d.png", i + 1).c_str(),
+        m_lights[i] = scaledSprite(formatString("MS_Lights%d.png", i + 1),
                                    {POSX * lightAt[i].x, POSY * lightAt[i].y});
     }
     // Each flicker ends faded out and the next cycle starts from there.
@@ -149,6 +141,8 @@ void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches, Event* event
     if (m_play->boundingBox().containsPoint(at) && m_play->opacity() == kInteractive) {
         m_play->stopAllActions();
         m_play->setOpacity(250);
+        // A more-apps request still pending would call the host while the game leaves.
+        unschedule("moreapp");
         ActionsEffects::scaleBounceEffect(m_play, 0.1f);
         scheduleOnce([this] { redirToLevel(); }, 1.0f, "redirToLevel");
         engine().audio().playEffect("magical_sweep_02.mp3");

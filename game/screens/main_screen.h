@@ -29,9 +29,6 @@ class MainScreen : public Screen<MainScreen> {
     void buildContent() override;
 
   private:
-    fretbloom::engine::Sprite* scaledSprite(const char* picture, fretbloom::engine::Vec2 at,
-                                            int z = 0);
-
     fretbloom::engine::Sprite* m_background = nullptr;
     fretbloom::engine::Sprite* m_lights[3] = {};
     fretbloom::engine::Sprite* m_play = nullptr;

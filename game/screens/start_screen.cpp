@@ -30,23 +30,15 @@ void StartScreen::buildContent() {
     m_winWidth = win.width;
     m_winHeight = win.height;
 
-    const auto scaled = [this](const char* picture, Vec2 at) {
-        Sprite* sprite = Sprite::create(picture);
-        sprite->setPosition(at);
-        sprite->setScale(POSX, POSY);
-        addChild(sprite, 0);
-        return sprite;
-    };
+    m_background = scaledSprite("StartScreen_BG.png", {m_winWidth / 2, m_winHeight / 2});
 
-    m_background = scaled("StartScreen_BG.png", {m_winWidth / 2, m_winHeight / 2});
-
-    m_timer = scaled("StartScreen_Timer6.png", {POSX * 519, POSY * 590});
+    m_timer = scaledSprite("StartScreen_Timer6.png", {POSX * 519, POSY * 590});
     std::vector<std::string> frames;
     for (int i = 1; i <= 6; ++i) frames.push_back(formatString("StartScreen_Timer%d.png", i));
     m_timer->runAction(
         act::repeatForever(act::sequence(act::delay(0), act::animate(frames, 0.3f))));
 
-    m_caption = scaled("Loading_loading.png", {POSX * 512, POSY * 492});
+    m_caption = scaledSprite("Loading_loading.png", {POSX * 512, POSY * 492});
 
     m_dotPoints[0] = {POSX * 585, POSY * 485};
     m_dotPoints[1] = {POSX * 595, POSY * 485};
@@ -58,8 +50,8 @@ void StartScreen::buildContent() {
         addChild(m_dots[i], 0);
     }
 
-    m_icon = scaled("StartScreen_Icon.png", {POSX * 512, POSY * 317});
-    m_progressBack = scaled("StartScreen_ProgressBack.png", {POSX * 511, POSY * 73});
+    m_icon = scaledSprite("StartScreen_Icon.png", {POSX * 512, POSY * 317});
+    m_progressBack = scaledSprite("StartScreen_ProgressBack.png", {POSX * 511, POSY * 73});
 
     m_progress = ProgressBar::create("StartScreen_ProgressFront.png");
     m_progress->setType(ProgressType::Bar);

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "tests/temp_dir.h"
 #include "tools/assetgen/manifest.h"
 
 namespace fretbloom::assetgen::testing {
@@ -57,25 +58,6 @@ inline RunResult runGenerator(const std::string& args) {
     return result;
 }
 
-// A scratch folder, removed at the end of the test.
-class TempDir {
-  public:
-    explicit TempDir(const std::string& tag)
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("fretbloom-assets-" + tag + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
-
-  private:
-    std::filesystem::path m_path;
-};
+using fbtest::TempDir;
 
 }  // namespace fretbloom::assetgen::testing

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mp3_length.h"
 #include "sound/process.h"
 #include "tests/assets/asset_support.h"
 
@@ -97,6 +98,10 @@ TEST(SoundFiles, EverySoundRowDecodesAtItsLengthAndEachFamilyKeepsItsLevels) {
         // MP3 frames and the encoder's delay add a few tens of milliseconds, never less.
         EXPECT_GE(seconds, row.seconds - 0.005);
         EXPECT_LE(seconds, row.seconds + 0.08);
+        // What a backend without a decoder (headless) reads from the frame headers alone.
+        const auto headed = engine::mp3FileSeconds(file.string());
+        ASSERT_TRUE(headed);
+        EXPECT_NEAR(*headed, seconds, 1152.0 / 44100);
         double peak = 0;
         for (const float s : d.samples) peak = std::max(peak, static_cast<double>(std::abs(s)));
         EXPECT_LE(db(peak), -1.0);

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs one scripted playthrough through the real binary and checks its trace.
-#   check_trace.sh BINARY SCRIPT EXPECT
+#   check_trace.sh BINARY SCRIPT EXPECT [RESOURCES]
 # The script's line "# args: ..." gives extra options (for example --window 960x640).
 # FB_E2E_SHOTS names a folder to keep the shots in (default: a temporary one).
 # EXPECT, one check a line ("#" comments):
@@ -12,6 +12,8 @@ set -eu
 bin=$1
 script=$2
 expect=$3
+# Without RESOURCES the binary looks beside itself.
+resources=${4:+--resources $4}
 args=$(sed -n 's/^# args: //p' "$script" | head -n 1)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,7 +21,8 @@ shots=${FB_E2E_SHOTS:-$work/shots}
 
 set +e
 # shellcheck disable=SC2086
-"$bin" --headless --script "$script" --trace "$work/trace" --shots "$shots" $args 2>"$work/stderr"
+"$bin" --headless --script "$script" --trace "$work/trace" --shots "$shots" $resources $args \
+    2>"$work/stderr"
 code=$?
 set -e
 if [ "$code" -ne 0 ]; then

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/actions.h"
@@ -38,6 +39,153 @@ INSTANTIATE_TEST_SUITE_P(Table, Durations,
                                            DurationCase{0.1f, 6}, DurationCase{0.6f, 36},
                                            DurationCase{5.1f, 306}, DurationCase{1.0f / 60.0f, 1},
                                            DurationCase{0.3f, 18}, DurationCase{-1.0f, 0}));
+
+// What an action leaves on its node, to compare two ways of stepping the same action.
+struct NodeState {
+    Vec2 position;
+    float scaleX, scaleY, rotation;
+    int opacity;
+    bool visible;
+    bool operator==(const NodeState&) const = default;
+};
+
+NodeState stateOf(const Node& n) {
+    return {n.position(), n.scaleX(), n.scaleY(), n.rotation(), n.opacity(), n.isVisible()};
+}
+
+void PrintTo(const NodeState& s, std::ostream* os) {
+    *os << "pos=(" << s.position.x << "," << s.position.y << ") scale=(" << s.scaleX << ","
+        << s.scaleY << ") rot=" << s.rotation << " opacity=" << s.opacity
+        << " visible=" << s.visible;
+}
+
+struct StepCase {
+    const char* name;
+    std::function<ActionPtr()> make;
+    int ticks;  // its whole length; for a repeat without end, how long the case runs
+    bool endless = false;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The same action stepped a tick at a time, in one step of n ticks, and past its end must
+// leave the same node behind, end on its last tick and hand back exactly the ticks it did not
+// use: a composite that keeps its leftover or restarts a pass a tick late shows here.
+class Stepping : public ::testing::TestWithParam<StepCase> {
+  protected:
+    struct Run {
+        std::unique_ptr<Node> node = std::make_unique<Node>();
+        ActionPtr action;
+        explicit Run(const StepCase& c) : action(c.make()) {
+            node->setPosition(10, 20);
+            action->start(node.get());
+        }
+    };
+};
+
+TEST_P(Stepping, ByOneTickByNTicksAndPastTheEndAgree) {
+    const StepCase& c = GetParam();
+    const int half = c.ticks / 2;
+    Run single(c), halves(c), past(c);
+    NodeState atHalf{};
+    for (int i = 1; i <= c.ticks; ++i) {
+        ASSERT_FALSE(single.action->isDone()) << "done before tick " << i;
+        EXPECT_EQ(single.action->step(1), 0) << "tick " << i;
+        if (i == half) atHalf = stateOf(*single.node);
+    }
+    EXPECT_EQ(single.action->isDone(), !c.endless);
+
+    EXPECT_EQ(halves.action->step(half), 0);
+    EXPECT_EQ(stateOf(*halves.node), atHalf);
+    EXPECT_EQ(halves.action->step(c.ticks - half), 0);
+    EXPECT_EQ(stateOf(*halves.node), stateOf(*single.node));
+
+    EXPECT_EQ(past.action->step(c.ticks + 7), c.endless ? 0 : 7);
+    EXPECT_EQ(past.action->isDone(), !c.endless);
+    if (!c.endless) {
+        EXPECT_EQ(stateOf(*past.node), stateOf(*single.node));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Stepping,
+    ::testing::Values(
+        StepCase{"move",
+                 [] {
+                     return moveBy(0.5f, {30, 0});
+                 },
+                 30},
+        StepCase{"jump",
+                 [] {
+                     return jumpBy(0.5f, {30, 0}, 40, 2);
+                 },
+                 30},
+        StepCase{"rotate", [] { return rotateTo(0.3f, 90); }, 18},
+        StepCase{"fade", [] { return fadeTo(0.25f, 40); }, 15},
+        StepCase{"sequence",
+                 [] {
+                     return sequence(moveBy(0.1f, {6, 0}), scaleTo(0.1f, 2), hide());
+                 },
+                 12},
+        StepCase{"spawn then more",
+                 [] {
+                     return sequence(spawn(moveBy(0.1f, {6, 0}), fadeTo(0.05f, 0)),
+                                     moveBy(0.1f, {0, 6}));
+                 },
+                 12},
+        StepCase{"repeat",
+                 [] {
+                     return repeat(moveBy(0.1f, {6, 0}), 3);
+                 },
+                 18},
+        StepCase{"repeat of a sequence",
+                 [] {
+                     return repeat(sequence(delay(0.05f), moveBy(0.05f, {3, 3})), 4);
+                 },
+                 24},
+        StepCase{"repeat inside a sequence",
+                 [] {
+                     return sequence(repeat(rotateBy(0.05f, 10), 2), moveBy(0.1f, {0, 9}));
+                 },
+                 12},
+        StepCase{"repeat forever",
+                 [] {
+                     return repeatForever(sequence(moveBy(0.1f, {6, 0}), moveBy(0.05f, {0, 3})));
+                 },
+                 40, true},
+        StepCase{"eased move",
+                 [] {
+                     return ease(Ease::SineInOut, moveBy(0.5f, {30, 0}));
+                 },
+                 30},
+        StepCase{"ease over a sequence runs un-eased",
+                 [] {
+                     return ease(Ease::BackOut, sequence(moveBy(0.1f, {6, 0}), fadeOut(0.1f)));
+                 },
+                 12}),
+    [](const auto& c) {
+        std::string name = c.param.name;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    });
+
+TEST_F(Actions, AnEaseOverASequenceIsRefusedWithOneNoteAndStillRunsItAll) {
+    Node* n = addNode();
+    bool called = false;
+    n->runAction(
+        ease(Ease::BackOut, sequence(moveBy(0.1f, {6, 0}), callFunc([&] { called = true; }))));
+    advance(6);
+    EXPECT_FLOAT_EQ(n->position().x, 6.0f);
+    EXPECT_TRUE(called);
+    EXPECT_EQ(n->numberOfRunningActions(), 0);
+    const std::string t = trace();
+    ASSERT_NE(t.find(" note ease: "), std::string::npos) << t;
+    EXPECT_EQ(t.find(" note ease: "), t.rfind(" note ease: ")) << t;
+}
 
 TEST_F(Actions, MoveEndsExactlyOnItsLastTickNotBefore) {
     Node* n = addNode();

@@ -62,6 +62,31 @@ TEST_F(Directing, AFadeFreezesTheOldSceneAndRunsTheNewOneAtOnce) {
     EXPECT_EQ(eng().director().outgoingScene(), nullptr);
 }
 
+TEST_F(Directing, DuringAFadeTheOldScenesTimersHoldAndTheNewScenesCountFromItsStart) {
+    Node* old = Node::create();
+    scene->addChild(old);
+    int oldTicks = 0;
+    int oldOnce = 0;
+    int newTicks = 0;
+    old->schedule([&] { ++oldTicks; }, 0.0f, -1, 0.0f, "tick");
+    old->scheduleOnce([&] { ++oldOnce; }, 0.2f, "dueDuringTheFade");
+    advance(1);
+    Scene* next = makeScene("Next");
+    Node* fresh = next->children()[0].get();
+    fresh->schedule([&] { ++newTicks; }, 0.0f, -1, 0.0f, "tick");
+    eng().director().replaceSceneWithFade(next, 0.5f);
+    advance(1);  // the old scene still runs this frame; the fade starts at its end
+    EXPECT_EQ(oldTicks, 2);
+    EXPECT_EQ(newTicks, 0);
+    advance(29);
+    EXPECT_TRUE(eng().director().isFading());
+    advance(1);
+    EXPECT_FALSE(eng().director().isFading());
+    EXPECT_EQ(oldTicks, 2);
+    EXPECT_EQ(oldOnce, 0);
+    EXPECT_EQ(newTicks, 30);
+}
+
 TEST_F(Directing, TwoRequestsInOneFrameLeaveTheLastOne) {
     Scene* first = makeScene("First");
     Scene* second = makeScene("Second");

@@ -18,23 +18,35 @@ TEST_P(EaseValues, MatchTheReferenceCurve) {
     EXPECT_NEAR(applyEase(c.ease, c.t), c.expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reference, EaseValues,
-                         ::testing::Values(EaseCase{Ease::BackOut, 0.5f, 1.0877f},
-                                           EaseCase{Ease::BackIn, 0.5f, -0.0877f},
-                                           EaseCase{Ease::ElasticOut, 0.1f, 1.25f},
-                                           EaseCase{Ease::ElasticOut, 0.5f, 1.015625f},
-                                           EaseCase{Ease::BounceOut, 0.5f, 0.765625f},
-                                           EaseCase{Ease::SineIn, 0.5f, 0.2928932f},
-                                           EaseCase{Ease::SineOut, 0.5f, 0.7071068f},
-                                           EaseCase{Ease::SineInOut, 0.25f, 0.1464466f},
-                                           EaseCase{Ease::CircleIn, 0.5f, 0.1339746f},
-                                           EaseCase{Ease::CircleOut, 0.5f, 0.8660254f},
-                                           EaseCase{Ease::BackInOut, 0.25f, 0.5f * -0.0877f},
-                                           EaseCase{Ease::BounceIn, 0.5f, 1.0f - 0.765625f}));
+INSTANTIATE_TEST_SUITE_P(
+    Reference, EaseValues,
+    ::testing::Values(
+        EaseCase{Ease::BackOut, 0.5f, 1.0877f}, EaseCase{Ease::BackIn, 0.5f, -0.0877f},
+        EaseCase{Ease::ElasticOut, 0.1f, 1.25f}, EaseCase{Ease::ElasticOut, 0.5f, 1.015625f},
+        EaseCase{Ease::BounceOut, 0.5f, 0.765625f}, EaseCase{Ease::SineIn, 0.5f, 0.2928932f},
+        EaseCase{Ease::SineOut, 0.5f, 0.7071068f}, EaseCase{Ease::SineInOut, 0.25f, 0.1464466f},
+        EaseCase{Ease::CircleIn, 0.5f, 0.1339746f}, EaseCase{Ease::CircleOut, 0.5f, 0.8660254f},
+        EaseCase{Ease::BackInOut, 0.25f, 0.5f * -0.0877f},
+        EaseCase{Ease::BounceIn, 0.5f, 1.0f - 0.765625f},
+        // Worked out by hand from the formulas of the
+        // engine's contract (p = 0.3), not by this code.
+        EaseCase{Ease::ElasticIn, 0.5f, -0.015625f}, EaseCase{Ease::ElasticIn, 0.8f, -0.125f},
+        EaseCase{Ease::ElasticIn, 0.9f, -0.25f}, EaseCase{Ease::ElasticInOut, 0.3f, -0.015625f},
+        EaseCase{Ease::ElasticInOut, 0.45f, -0.125f}, EaseCase{Ease::ElasticInOut, 0.6f, 1.0625f},
+        EaseCase{Ease::ElasticInOut, 0.8f, 0.9921875f},
+        EaseCase{Ease::CircleInOut, 0.25f, 0.0669873f},
+        EaseCase{Ease::CircleInOut, 0.75f, 0.9330127f}, EaseCase{Ease::BounceInOut, 0.2f, 0.11375f},
+        EaseCase{Ease::BounceInOut, 0.4f, 0.34875f}, EaseCase{Ease::BounceInOut, 0.7f, 0.955f},
+        EaseCase{Ease::BounceInOut, 0.9f, 0.97f}));
 
-TEST(Ease, EveryCurveIsExactAtBothEnds) {
+// The ends are exact by definition; a curve whose own formula does not meet them jumps there
+// on the first or last tick. Just inside the ends (closer than the circles' steep ends need)
+// every curve must already be there.
+TEST(Ease, EveryCurveRunsIntoItsEndsWithoutAJump) {
     for (int e = 0; e <= static_cast<int>(Ease::CircleInOut); ++e) {
         const auto ease = static_cast<Ease>(e);
+        EXPECT_NEAR(applyEase(ease, 1e-6f), 0.0f, 2e-3f) << e;
+        EXPECT_NEAR(applyEase(ease, 1.0f - 1e-6f), 1.0f, 2e-3f) << e;
         EXPECT_EQ(applyEase(ease, 0.0f), 0.0f) << e;
         EXPECT_EQ(applyEase(ease, 1.0f), 1.0f) << e;
     }

@@ -114,6 +114,20 @@ TEST_F(Events, TheSwitchOffStopsTouchAndKeyAlike) {
     EXPECT_NE(trace().find("input on"), std::string::npos);
 }
 
+TEST_F(Events, AKeyPressReachesOnlyThePressHandlerAndAReleaseOnlyTheReleaseHandler) {
+    auto keys = std::make_unique<KeyListener>();
+    keys->onKeyPressed = [&](int code, Event*) { heard += "p" + std::to_string(code); };
+    keys->onKeyReleased = [&](int code, Event*) { heard += "r" + std::to_string(code); };
+    eng().dispatcher().addListener(std::move(keys), child());
+    eng().queueKey(kKeyBack, false);
+    advance(1);
+    EXPECT_EQ(heard, "p6");
+    eng().queueKey(kKeyBack, true);
+    eng().queueKey(3, false);
+    advance(1);
+    EXPECT_EQ(heard, "p6r6p3");
+}
+
 TEST_F(Events, SwitchingOffInsideADispatchStopsTheRestOfIt) {
     Node* top = child(1);
     Node* bottom = child(0);
@@ -160,6 +174,52 @@ TEST_F(Events, TouchesArriveAllAtOnceWithTheirOwnStartAndPrevious) {
     EXPECT_EQ(seen[0], std::make_pair(0, Vec2(1, 1)));
     EXPECT_EQ(seen[1], std::make_pair(1, Vec2(5, 5)));
     EXPECT_EQ(heard, "c2");
+}
+
+TEST_F(Events, FingersQueuedBeforeOneFrameArriveAsOneListInTheOrderQueued) {
+    Node* n = child();
+    auto l = std::make_unique<TouchListener>();
+    auto record = [&](char phase) {
+        return [&, phase](const std::vector<Touch*>& t, Event*) {
+            heard += phase;
+            for (Touch* touch : t) heard += std::to_string(touch->id);
+            heard += ' ';
+        };
+    };
+    l->onTouchesBegan = record('b');
+    l->onTouchesMoved = record('m');
+    l->onTouchesEnded = record('e');
+    l->onTouchesCancelled = record('c');
+    eng().dispatcher().addListener(std::move(l), n);
+    const auto one = [&](TouchPhase phase, int id) { eng().queueTouches(phase, {{id, {1, 1}}}); };
+    // A second finger going down while the first is held, then both moving.
+    one(TouchPhase::Began, 0);
+    advance(1);
+    one(TouchPhase::Began, 2);
+    one(TouchPhase::Moved, 0);
+    one(TouchPhase::Moved, 2);
+    advance(1);
+    EXPECT_EQ(heard, "b0 b2 m02 ");
+    heard.clear();
+    // The same finger twice in one frame keeps both events, in order.
+    one(TouchPhase::Moved, 0);
+    one(TouchPhase::Moved, 2);
+    one(TouchPhase::Moved, 0);
+    one(TouchPhase::Ended, 2);
+    one(TouchPhase::Cancelled, 0);
+    advance(1);
+    EXPECT_EQ(heard, "m02 m0 e2 c0 ");
+}
+
+TEST_F(Events, AKeyBetweenTwoFingersKeepsThemInTwoLists) {
+    Node* n = child();
+    listen(n, "t");
+    listenKeys(n);
+    eng().queueTouches(TouchPhase::Began, {{0, {1, 1}}});
+    eng().queueKey(kKeyBack);
+    eng().queueTouches(TouchPhase::Began, {{1, {1, 1}}});
+    advance(1);
+    EXPECT_EQ(heard, "tk6t");
 }
 
 TEST_F(Events, ListenersOfAFreedNodeAreGone) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/actions.h"
 #include "engine/dump.h"
 #include "engine/sprite.h"
 #include "fixture.h"
@@ -140,6 +141,29 @@ TEST_F(Nodes, ARemovedNodeLivesUntilTheEndOfTheFrame) {
     EXPECT_EQ(parent->parent(), nullptr);
     advance(1);
     EXPECT_EQ(Tracked::alive, 0);
+}
+
+TEST_F(Nodes, ANodeThatRemovesItselfInAnActionIsStillWholeForTheRestOfTheFrame) {
+    Tracked* t = makeNode<Tracked>();
+    scene->addChild(t);
+    t->setPosition(7, 8);
+    t->runAction(actions::removeSelf());
+    Node* watcher = Node::create();
+    scene->addChild(watcher);
+    int aliveInTimer = -1;
+    Vec2 seen;
+    // Timers run after actions in the same frame; the removed node must still be readable.
+    watcher->scheduleOnce(
+        [&] {
+            aliveInTimer = Tracked::alive;
+            seen = t->position();
+        },
+        0.0f, "look");
+    advance(1);
+    EXPECT_EQ(aliveInTimer, 1);
+    EXPECT_EQ(seen, Vec2(7, 8));
+    EXPECT_EQ(Tracked::alive, 0);
+    EXPECT_EQ(scene->children().size(), 1u);
 }
 
 TEST_F(Nodes, ANodeRemovedWithoutCleanupCanBeAddedElsewhereInTheSameFrame) {

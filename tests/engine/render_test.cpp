@@ -3,58 +3,75 @@
 #include <algorithm>
 #include <vector>
 
+#include <stb_image_write.h>
+
+#include <filesystem>
+#include <utility>
+
 #include "engine/progress_bar.h"
 #include "engine/sprite.h"
 #include "fixture.h"
+#include "tests/recording_backend.h"
+#include "tests/temp_dir.h"
 
 namespace fretbloom::engine {
 namespace {
 
 using testing::EngineTest;
 
-// Keeps every draw call: which image, its triangles.
-class RecordingBackend : public HeadlessBackend {
-  public:
-    struct Call {
-        const Image* image;
-        std::vector<Vertex> vertices;
-    };
-    void beginFrame(Color4B c) override {
-        calls.clear();
-        HeadlessBackend::beginFrame(c);
-    }
-    void drawTriangles(const Image& image, std::span<const Vertex> v) override {
-        calls.push_back({&image, {v.begin(), v.end()}});
-    }
-    std::vector<Call> calls;
-};
-
 class Drawing : public EngineTest {
   protected:
-    RecordingBackend rec;
-    Rect boundsOf(const std::vector<Vertex>& v, std::size_t from, std::size_t n) {
-        float l = 1e9f, b = 1e9f, r = -1e9f, t = -1e9f;
-        for (std::size_t i = from; i < from + n; ++i) {
-            l = std::min(l, v[i].x);
-            r = std::max(r, v[i].x);
-            b = std::min(b, v[i].y);
-            t = std::max(t, v[i].y);
-        }
-        return {l, b, r - l, t - b};
+    fbtest::RecordingBackend rec;
+    static Rect boundsOf(const std::vector<Vertex>& v, std::size_t from, std::size_t n) {
+        return fbtest::RecordingBackend::bounds(v, from, n);
     }
 };
 
-TEST_F(Drawing, SpritesOfOnePictureInARowAreOneCall) {
-    for (int i = 0; i < 5; ++i) {
-        Sprite* s = Sprite::create("same.png");
-        s->setPosition(static_cast<float>(i) * 70, 100);
-        scene->addChild(s);
+// Two real pictures of different colours, so that batching cannot hide behind the one
+// placeholder every missing picture shares.
+class Batching : public EngineTest {
+  protected:
+    Batching() : EngineTest({folder().string(), "", 1}) {}
+    static const std::filesystem::path& folder() {
+        static const fbtest::TempDir dir("pictures");
+        static const bool written = [] {
+            for (const auto& [name, red] : {std::pair{"red.png", 255}, std::pair{"blue.png", 0}}) {
+                std::vector<unsigned char> px(8 * 8 * 4);
+                for (std::size_t i = 0; i < px.size(); i += 4) {
+                    px[i] = static_cast<unsigned char>(red);
+                    px[i + 2] = static_cast<unsigned char>(255 - red);
+                    px[i + 3] = 255;
+                }
+                stbi_write_png((dir.path() / name).c_str(), 8, 8, 4, px.data(), 8 * 4);
+            }
+            return true;
+        }();
+        (void)written;
+        return dir.path();
     }
-    Sprite* other = Sprite::create("other.png");
-    scene->addChild(other);
+    Sprite* add(const char* picture, float x) {
+        Sprite* s = Sprite::create(picture);
+        s->setPosition(x, 100);
+        scene->addChild(s);
+        return s;
+    }
+    fbtest::RecordingBackend rec;
+};
+
+TEST_F(Batching, SpritesOfOnePictureInARowAreOneCallAndAnotherPictureBreaksTheRun) {
+    for (int i = 0; i < 5; ++i) add("red.png", static_cast<float>(i) * 20);
+    add("blue.png", 200);
+    add("red.png", 300);
     eng().render(rec);
-    ASSERT_EQ(rec.calls.size(), 1u);  // both missing: one placeholder image
-    EXPECT_EQ(rec.calls[0].vertices.size(), 36u);
+    EXPECT_EQ(trace().find("asset missing"), std::string::npos) << trace();
+    ASSERT_EQ(rec.calls.size(), 3u);
+    EXPECT_EQ(rec.calls[0].vertices.size(), 30u);
+    EXPECT_EQ(rec.calls[1].vertices.size(), 6u);
+    EXPECT_EQ(rec.calls[2].vertices.size(), 6u);
+    EXPECT_EQ(rec.calls[0].image, rec.calls[2].image);
+    EXPECT_NE(rec.calls[0].image, rec.calls[1].image);
+    EXPECT_EQ(rec.calls[1].image->pixels()[0], 0);  // the blue one, drawn in its place
+    EXPECT_FLOAT_EQ(fbtest::RecordingBackend::bounds(rec.calls[1].vertices, 0, 6).minX(), 196);
 }
 
 TEST_F(Drawing, NegativeZChildrenDrawBeforeTheirParentAndHiddenSubtreesNotAtAll) {

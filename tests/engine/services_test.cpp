@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,6 +10,8 @@
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "fixture.h"
+#include "mp3_bytes.h"
+#include "tests/temp_dir.h"
 
 namespace fretbloom::engine {
 namespace {
@@ -70,16 +71,18 @@ class Sounds : public EngineTest {
   protected:
     Sounds() : EngineTest(config()) {}
     static EngineConfig config() {
-        static const std::filesystem::path dir = [] {
-            // Per process: ctest runs each case as its own process, in parallel.
-            auto d = std::filesystem::temp_directory_path() /
-                     ("fb-sounds-" + std::to_string(::getpid()));
-            std::filesystem::create_directories(d);
-            std::ofstream(d / "a.mp3") << "x";
-            std::ofstream(d / "b.mp3") << "x";
-            return d;
+        // Per process: ctest runs each case as its own process, in parallel.
+        static const fbtest::TempDir dir("sounds");
+        static const bool written = [] {
+            std::ofstream(dir.path() / "a.mp3") << testing::mp3Frames(100);
+            std::ofstream(dir.path() / "b.mp3") << testing::mp3Frames(100);
+            // 23 frames of 1152 samples at 44.1 kHz: 0.6008 s, so 37 ticks.
+            std::ofstream(dir.path() / "short.mp3") << testing::mp3Frames(23);
+            std::ofstream(dir.path() / "junk.mp3") << "this is no sound at all";
+            return true;
         }();
-        return {dir.string(), "", 1};
+        (void)written;
+        return {dir.path().string(), "", 1};
     }
 };
 
@@ -97,6 +100,32 @@ TEST_F(Sounds, IdsAreNeverReusedAndAStaleIdStopsNothing) {
     EXPECT_TRUE(audio.isPlaying(b));
     audio.stopAllEffects();
     EXPECT_FALSE(audio.isPlaying(b));
+}
+
+TEST_F(Sounds, AnEffectEndsAfterItsLengthPausedTimeAsideAndALoopNeverEnds) {
+    Audio& audio = eng().audio();
+    const int once = audio.playEffect("short.mp3");
+    const int loop = audio.playEffect("short.mp3", true);
+    advance(20);
+    audio.pauseAllEffects();
+    advance(100);  // paused time does not count
+    EXPECT_FALSE(audio.isPlaying(once));
+    audio.resumeAllEffects();
+    advance(16);
+    EXPECT_TRUE(audio.isPlaying(once));
+    advance(1);
+    EXPECT_FALSE(audio.isPlaying(once));
+    advance(600);
+    EXPECT_TRUE(audio.isPlaying(loop));
+    audio.stopEffect(loop);
+    EXPECT_FALSE(audio.isPlaying(loop));
+}
+
+TEST_F(Sounds, AFileWithNoSoundInItIsTracedSilent) {
+    const int id = eng().audio().playEffect("junk.mp3");
+    EXPECT_FALSE(eng().audio().isPlaying(id));
+    EXPECT_NE(trace().find("sound silent id=" + std::to_string(id)), std::string::npos) << trace();
+    EXPECT_EQ(trace().find("asset missing"), std::string::npos);
 }
 
 TEST_F(Sounds, AMissingFileIsSilentAndReportedOnce) {
@@ -177,9 +206,8 @@ class Emitters : public EngineTest {
   protected:
     Emitters() : EngineTest({dir().string(), "", 9}) {}
     static std::filesystem::path dir() {
-        auto d =
-            std::filesystem::temp_directory_path() / ("fb-particles-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
+        static const fbtest::TempDir scratch("particles");
+        const std::filesystem::path& d = scratch.path();
         std::ofstream(d / "burst.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
 <key>textureFileName</key><string>star.png</string>

@@ -7,6 +7,7 @@
 
 #include "engine/random.h"
 #include "engine/store.h"
+#include "tests/temp_dir.h"
 
 namespace fretbloom::engine {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(StoreFile, MissingKeysAndWrongTypesGiveTheDefault) {
     EXPECT_FALSE(s.getBool("banner_pos_top"));
 }
 
-TEST_F(StoreFile, ATornWriteLeavesTheOldValues) {
+TEST_F(StoreFile, ATornWriteLeavesTheOldValuesAndTheNextFlushStillLands) {
     {
         Store s(path);
         s.setBool("viewScale", true);
@@ -60,6 +61,29 @@ TEST_F(StoreFile, ATornWriteLeavesTheOldValues) {
     std::ofstream(path + ".tmp") << "fretbloom-store 1\nb viewScale 0\nb ban";
     Store after(path);
     EXPECT_TRUE(after.getBool("viewScale"));
+    after.setInt("n", 4);
+    ASSERT_TRUE(after.flush());
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(Store(path).getInt("n"), 4);
+    EXPECT_TRUE(Store(path).getBool("viewScale"));
+}
+
+// Written in place, a reader (or a crash) in the middle of a flush would see half a file. A
+// flush that writes a new file and renames it over the old one leaves an open old file whole.
+TEST_F(StoreFile, AFlushReplacesTheFileInsteadOfRewritingItInPlace) {
+    {
+        Store s(path);
+        s.setString("name", "first");
+        ASSERT_TRUE(s.flush());
+    }
+    std::ifstream old(path, std::ios::binary);
+    Store s(path);
+    s.setString("name", std::string(5000, 'x'));
+    ASSERT_TRUE(s.flush());
+    const std::string oldText{std::istreambuf_iterator<char>(old), {}};
+    EXPECT_NE(oldText.find("first"), std::string::npos) << oldText;
+    EXPECT_EQ(oldText.find("xxxx"), std::string::npos);
+    EXPECT_EQ(Store(path).getString("name").size(), 5000u);
 }
 
 TEST_F(StoreFile, ATruncatedOrGarbledFileMeansDefaultsNotACrash) {
@@ -119,11 +143,19 @@ TEST_F(StoreFile, ACutAnywhereGivesAllTheValuesOrNoneAndGarbageNeverCrashes) {
     }
 }
 
-TEST(StoreMemory, WithoutAPathNothingIsWritten) {
-    Store s;
-    s.setBool("a", true);
-    EXPECT_TRUE(s.flush());
-    EXPECT_TRUE(s.getBool("a"));
+TEST(StoreMemory, WithoutAPathNothingIsWrittenAnywhere) {
+    const fbtest::TempDir dir("store-memory");
+    const auto was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    {
+        Store s;
+        s.setBool("a", true);
+        EXPECT_TRUE(s.flush());
+        EXPECT_TRUE(s.getBool("a"));
+    }
+    std::filesystem::current_path(was);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_FALSE(Store().getBool("a"));
 }
 
 // A medium like the browser's localStorage: one text, replaced whole or not at all.

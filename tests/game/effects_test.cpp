@@ -5,6 +5,7 @@
 #include "game/effects/hint.h"
 #include "game/effects/particle.h"
 #include "tests/game/game_fixture.h"
+#include "tests/recording_backend.h"
 
 namespace fbtest {
 namespace {
@@ -115,14 +116,17 @@ class HintTest : public EffectsTest {
     const Vec2 far{100000, 100000};
 };
 
-TEST_F(HintTest, GuidesStartParkedFarAway) {
-    EXPECT_EQ(ring->position(), far);
-    EXPECT_EQ(hand->position(), far);
-    EXPECT_FLOAT_EQ(ring->scaleX(), 0.4f);
-    EXPECT_FLOAT_EQ(hand->scaleX(), 1.0f);
-    EXPECT_TRUE(ring->isVisible() && hand->isVisible());
-    EXPECT_EQ(ring->opacity(), 255);
-    EXPECT_EQ(hint->children().front().get(), ring);
+// Parked, the guides are drawn nowhere a child could see them.
+TEST_F(HintTest, GuidesStartOutOfSight) {
+    RecordingBackend rec;
+    eng().render(rec);
+    const fe::Rect window{0, 0, 1024, 768};
+    for (const fe::Sprite* guide : {ring, hand}) {
+        const auto v = rec.verticesOf(guide->image());
+        ASSERT_FALSE(v.empty()) << guide->picture();
+        EXPECT_FALSE(RecordingBackend::bounds(v, 0, v.size()).intersectsRect(window))
+            << guide->picture();
+    }
 }
 
 TEST_F(HintTest, RingWaitsThenPulsesOnTheSpotUntilHidden) {

@@ -147,6 +147,7 @@ struct SqueezeCase {
     bool bannerTop;
     bool writeRate;
     float rate;
+    float scaleY;  // what the screen gets
     Vec2 anchor;
     float bottom;  // the screen's lower edge in the window
     float top;
@@ -154,7 +155,9 @@ struct SqueezeCase {
 
 class ViewScaler : public FrameTest, public ::testing::WithParamInterface<SqueezeCase> {};
 
-TEST_P(ViewScaler, SqueezesTheScreenTowardTheKeptEdge) {
+// A rate outside (0, 1] would collapse or flip the screen and leave nothing to tap: the
+// squeeze is refused and the screen keeps its full height.
+TEST_P(ViewScaler, SqueezesTheScreenTowardTheKeptEdgeOnlyForARateUpToOne) {
     const SqueezeCase& c = GetParam();
     fe::Store& store = eng().store();
     store.hostSet("viewScale", true);
@@ -162,11 +165,15 @@ TEST_P(ViewScaler, SqueezesTheScreenTowardTheKeptEdge) {
     if (c.writeRate) store.hostSet("scaleRate", c.rate);
     advance();
     EXPECT_EQ(probe->anchorPoint(), c.anchor) << c.what;
-    EXPECT_FLOAT_EQ(probe->scaleY(), c.writeRate ? c.rate : 0.0f) << c.what;
+    EXPECT_FLOAT_EQ(probe->scaleY(), c.scaleY) << c.what;
     EXPECT_FLOAT_EQ(probe->scaleX(), 1.0f) << c.what;
     const fe::Rect box = probe->boundingBox();
     EXPECT_NEAR(box.minY(), c.bottom, 1e-3) << c.what;
     EXPECT_NEAR(box.maxY(), c.top, 1e-3) << c.what;
+    // The screen still answers where it is drawn.
+    tap(276, c.bottom + 244 * c.scaleY);
+    ASSERT_EQ(probe->began.size(), 1u) << c.what;
+    EXPECT_NEAR(probe->began[0].y, 244, 1e-3) << c.what;
 
     // Back to full height on the next frame; the anchor stays where the squeeze put it.
     store.hostSet("viewScale", false);
@@ -175,12 +182,25 @@ TEST_P(ViewScaler, SqueezesTheScreenTowardTheKeptEdge) {
     EXPECT_EQ(probe->anchorPoint(), c.anchor) << c.what;
 }
 
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, ViewScaler,
     ::testing::Values(
-        SqueezeCase{"banner at the bottom", false, true, 0.8f, {0.5f, 1}, 768 * 0.2f, 768},
-        SqueezeCase{"banner at the top", true, true, 0.8f, {0.5f, 0}, 0, 768 * 0.8f},
-        SqueezeCase{"rate never written", false, false, 0, {0.5f, 1}, 768, 768}));
+        SqueezeCase{"banner at the bottom", false, true, 0.8f, 0.8f, {0.5f, 1}, 768 * 0.2f, 768},
+        SqueezeCase{"banner at the top", true, true, 0.8f, 0.8f, {0.5f, 0}, 0, 768 * 0.8f},
+        SqueezeCase{"a rate of one", false, true, 1.0f, 1.0f, {0.5f, 1}, 0, 768},
+        SqueezeCase{"rate never written", false, false, 0, 1.0f, kCentre, 0, 768},
+        SqueezeCase{"rate 0", true, true, 0, 1.0f, kCentre, 0, 768},
+        SqueezeCase{"negative rate", false, true, -0.5f, 1.0f, kCentre, 0, 768},
+        SqueezeCase{"rate above one", false, true, 1.5f, 1.0f, kCentre, 0, 768}),
+    [](const auto& c) {
+        std::string name = c.param.what;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    });
 
 TEST_F(FrameTest, ViewScalerLeavesTheScreenAloneWhileViewScaleIsOff) {
     eng().store().hostSet("scaleRate", 0.5f);

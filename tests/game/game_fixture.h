@@ -17,6 +17,7 @@
 #include "engine/sprite.h"
 #include "game/app/game_application.h"
 #include "game/app/globals.h"
+#include "game/app/host_bridge.h"
 
 namespace fbtest {
 
@@ -27,19 +28,11 @@ class GameTest : public ::testing::Test {
     GameTest()
         : m_engine(
               std::make_unique<fe::Engine>(fe::EngineConfig{FB_RESOURCES_DIR, "", 1}, &backend)) {
-        isIphone5 = false;
-        whichLevel = 1;
-        whichmainlevelselect = 0;
-        cntLvlTap = 0;
-        isExitShow = false;
-        isCartOpen = false;
-        isPaymentOption = false;
-        TotalPrice = 0;
-        PaymentType = 0;
+        resetGlobals();
         m_engine->trace().setSink(&traceOut);
         for (const char* method : {"showInterstitial", "showMore"}) {
             m_engine->bridge().registerMethod(
-                "com/lindenpeak/Fretbloom/AppActivity", method, "()V",
+                kHostActivityClass, method, kHostMethodSignature,
                 [this, method] { m_engine->trace().line("host", method); });
         }
     }

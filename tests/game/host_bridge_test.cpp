@@ -13,8 +13,7 @@ TEST_F(GameTest, HostCallReachesTheRegisteredMethodOnce) {
 TEST_F(GameTest, FailedHostLookupDoesNothing) {
     eng().bridge().clear();
     int wrong = 0;
-    eng().bridge().registerMethod("com/lindenpeak/Fretbloom/AppActivity", "showMore", "(I)V",
-                                  [&] { ++wrong; });
+    eng().bridge().registerMethod(kHostActivityClass, "showMore", "(I)V", [&] { ++wrong; });
     eng().bridge().registerMethod("com/lindenpeak/Fretbloom/Other", "showMore", "()V",
                                   [&] { ++wrong; });
     callHostActivity("showMore");

@@ -185,13 +185,13 @@ TEST_F(MainScreenTest, TapOnThePlayButtonInFlightStopsItAndLeavesOnceASecondLate
     tap(where.x, where.y);
     tap(980, 639);
     runTo(1.0 - 1.0 / 60, tapped);
-    EXPECT_EQ(tracedCount("running NewLevelScreenPlaceholder"), 0);
+    EXPECT_EQ(tracedCount("running NewLevelScreen"), 0);
     runTo(1.0, tapped);
     const std::string leaving = fe::formatString("%.3f", (tapped + 60) / 60.0);
-    EXPECT_TRUE(traced(leaving + " placeholder \"NewLevelScreen not built yet\""));
-    EXPECT_TRUE(traced(leaving + " running NewLevelScreenPlaceholder"));
+    EXPECT_TRUE(traced(leaving + " scene NewLevelScreen"));
+    EXPECT_TRUE(traced(leaving + " running NewLevelScreen"));
     runTo(3.0, tapped);
-    EXPECT_EQ(tracedCount("running NewLevelScreenPlaceholder"), 1);
+    EXPECT_EQ(tracedCount("running NewLevelScreen"), 1);
     EXPECT_EQ(tracedCount("sound play \"magical_sweep_02.mp3\""), 1);
     EXPECT_EQ(tracedCount("sound play \"buttons.mp3\""), 0);
     EXPECT_EQ(tracedCount("host"), 0);
@@ -216,6 +216,16 @@ TEST_F(MainScreenTest, MoreAppsAsksTheHostOnceHalfASecondLaterAndTheScreenStays)
     EXPECT_FLOAT_EQ(more->scaleX(), 1.0f);
     EXPECT_EQ(screenNode(), main);
     EXPECT_EQ(play->opacity(), 255);
+}
+
+TEST_F(MainScreenTest, APlayTapWithinHalfASecondOfMoreAppsCancelsTheHostCall) {
+    at(6.0);
+    tap(980, 639);
+    runTo(6.3, kSetUp);
+    tap(276, 244);
+    runTo(9.0, kSetUp);
+    EXPECT_EQ(tracedCount("host"), 0);
+    EXPECT_EQ(tracedCount("running NewLevelScreen"), 1);
 }
 
 TEST_F(MainScreenTest, BackKeyStopsSoundsAndTimersAndEndsTheApplication) {

@@ -3,6 +3,7 @@
 #include "engine/progress_bar.h"
 #include "game/screens/main_screen.h"
 #include "tests/game/game_fixture.h"
+#include "tests/recording_backend.h"
 
 namespace fbtest {
 namespace {
@@ -26,20 +27,32 @@ class StartScreenTest : public GameTest {
     std::vector<fe::Sprite*> dots;
 };
 
-TEST_F(StartScreenTest, ProgressBarFillsFromItsLeftEndAndIsFullAtFiveSeconds) {
-    EXPECT_EQ(bar->type(), fe::ProgressType::Bar);
-    EXPECT_EQ(bar->anchorPoint(), fe::Vec2(1, 0));
-    EXPECT_EQ(bar->midpoint(), fe::Vec2(0, 1));
-    EXPECT_EQ(bar->barChangeRate(), fe::Vec2(1, 0));
-    EXPECT_EQ(bar->position(), fe::Vec2(485, 1));
-    EXPECT_EQ(bar->localZOrder(), 3);
-    EXPECT_EQ(bar->percentage(), 0.0f);
+// What is drawn of the bar: its bottom-right corner 485 points along the back's picture and
+// one up, growing from its left end at full height.
+TEST_F(StartScreenTest, ProgressBarIsDrawnFromItsLeftEndAndIsFullAtFiveSeconds) {
+    RecordingBackend rec;
+    const fe::Image* front = eng().images().get("StartScreen_ProgressFront.png");
+    const fe::Rect back = findSprite(start, "StartScreen_ProgressBack.png")->boundingBox();
+    const fe::Size size = bar->contentSize();
+    auto drawn = [&] {
+        eng().render(rec);
+        const auto v = rec.verticesOf(front);
+        return RecordingBackend::bounds(v, 0, v.size());
+    };
+    eng().render(rec);
+    EXPECT_TRUE(rec.verticesOf(front).empty());
     runTo(2.5);
-    EXPECT_FLOAT_EQ(bar->percentage(), 50.0f);
+    const fe::Rect half = drawn();
+    EXPECT_NEAR(half.minX(), back.minX() + 485 - size.width, 1e-3);
+    EXPECT_NEAR(half.maxX(), back.minX() + 485 - size.width / 2, 1e-3);
+    EXPECT_NEAR(half.minY(), back.minY() + 1, 1e-3);
+    EXPECT_NEAR(half.maxY(), back.minY() + 1 + size.height, 1e-3);
     runTo(5.0 - 1.0 / 60);
-    EXPECT_LT(bar->percentage(), 100.0f);
+    EXPECT_LT(drawn().maxX(), back.minX() + 485 - 1e-3);
     runTo(5.0);
-    EXPECT_EQ(bar->percentage(), 100.0f);
+    const fe::Rect full = drawn();
+    EXPECT_NEAR(full.minX(), back.minX() + 485 - size.width, 1e-3);
+    EXPECT_NEAR(full.maxX(), back.minX() + 485, 1e-3);
     EXPECT_EQ(tracedCount("running MainScreen"), 0);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/runner.h"
+#include "tests/temp_dir.h"
 
 namespace fretbloom::host {
 namespace {
@@ -22,9 +23,8 @@ struct RunResult {
 // Runs the real binary, as outside checks do.
 RunResult runBinary(const std::string& args, const std::string& script = {}) {
     static int n = 0;
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("fb-runner-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    static const fbtest::TempDir scratch("runner");
+    const std::filesystem::path& dir = scratch.path();
     const auto scriptPath = dir / ("s" + std::to_string(++n) + ".txt");
     const auto errPath = dir / ("e" + std::to_string(n) + ".txt");
     std::ofstream(scriptPath) << script;
@@ -53,10 +53,10 @@ struct BadScript {
 class BadScripts : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(BadScripts, StopBeforeAnyFrameWithTheLineAndExitCodeTwo) {
-    std::vector<ScriptCommand> out;
-    std::string error;
-    EXPECT_FALSE(parseScript(GetParam().script, out, error));
-    EXPECT_EQ(error, GetParam().error);
+    const RunResult r = runBinary("--headless --script @SCRIPT", GetParam().script);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, GetParam().error + "\n");
+    EXPECT_EQ(r.out, "");  // not even the first scene: no frame ran
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"key home\n", "line 1: bad arguments for 'key'"},
                       BadScript{"set viewScale int 1\n", "line 1: bad arguments for 'set'"},
                       BadScript{"shot ../escape\n", "line 1: bad arguments for 'shot'"},
-                      BadScript{"drag 1 2 3 4\n", "line 1: bad arguments for 'drag'"}));
+                      BadScript{"drag 1 2 3 4\n", "line 1: bad arguments for 'drag'"},
+                      BadScript{"down 1 2 -1\n", "line 1: bad arguments for 'down'"},
+                      BadScript{"move 1 2 1.5\n", "line 1: bad arguments for 'move'"},
+                      BadScript{"up 1 2 2147483648\n", "line 1: bad arguments for 'up'"},
+                      BadScript{"cancel 1 2 3 4\n", "line 1: bad arguments for 'cancel'"},
+                      BadScript{"tap 1 2 1\n", "line 1: bad arguments for 'tap'"}));
 
 TEST(Script, RandomBytesAreRejectedOrParsedNeverACrash) {
     std::uint64_t state = 88172645463325252ULL;
@@ -107,6 +112,17 @@ TEST(Script, CommentsAndBlankLinesAreSkipped) {
     EXPECT_EQ(out[2].args, (std::vector<std::string>{"viewScale", "bool", "true"}));
 }
 
+TEST(Script, TouchesTakeAnOptionalFingerId) {
+    std::vector<ScriptCommand> out;
+    std::string error;
+    ASSERT_TRUE(
+        parseScript("down 1 2\ndown 3 4 1\nmove 5 6 1\nup 5 6 1\ncancel 1 2 "
+                    "2147483647\n",
+                    out, error))
+        << error;
+    EXPECT_EQ(out.size(), 5u);
+}
+
 struct BadOption {
     std::vector<std::string> argv;
     std::string error;
@@ -115,15 +131,20 @@ struct BadOption {
 class BadOptions : public ::testing::TestWithParam<BadOption> {};
 
 TEST_P(BadOptions, AreOneClearLine) {
-    std::vector<std::string> args{"fretbloom"};
-    args.insert(args.end(), GetParam().argv.begin(), GetParam().argv.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    HostOptions o;
-    std::string error;
-    bool help = false;
-    EXPECT_FALSE(parseOptions(static_cast<int>(argv.size()), argv.data(), o, error, help));
-    EXPECT_EQ(error, GetParam().error);
+    std::string args;
+    for (const std::string& a : GetParam().argv) args += " " + a;
+    const RunResult r = runBinary(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "fretbloom: " + GetParam().error + " (fretbloom --help lists the options)\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(Binary, HelpPrintsTheUsageAndExitsZero) {
+    const RunResult r = runBinary("--help");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, usage());
+    EXPECT_NE(r.out.find("--headless --script FILE"), std::string::npos);
+    EXPECT_EQ(r.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,19 +169,22 @@ TEST(Binary, ExitCodesAndMessagesMatchWhatScriptsRelyOn) {
 
     const RunResult option = runBinary("--headless --bogus");
     EXPECT_EQ(option.code, 1);
-    EXPECT_EQ(option.err.rfind("fretbloom: unknown option '--bogus'\n", 0), 0u);
+    EXPECT_EQ(option.err,
+              "fretbloom: unknown option '--bogus' (fretbloom --help lists the options)\n");
 }
 
 TEST(Binary, TheTraceClockCountsBackgroundTimeWhileTheGameStandsStill) {
-    const RunResult r =
-        runBinary("--headless --script @SCRIPT --store /dev/null/none",
-                  "wait 0.5\nbackground\nwait 2\nforeground\nset viewScale bool true\nstate\n");
+    const RunResult r = runBinary(
+        "--headless --script @SCRIPT --store /dev/null/none",
+        "wait 0.5\nbackground\nwait 2\nforeground\nset viewScale bool true\nstate\nwait 4.6\n");
     EXPECT_EQ(r.code, 0);
+    // The splash leads on after 5.1 s of game time: 0.5 s before the background, 4.6 after.
+    EXPECT_NE(r.out.find("7.100 running MainScreen\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("0.500 app background\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("2.500 app foreground\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("2.500 host set viewScale=true\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("2.500 state whichLevel=1 "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("2.500 script done\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("7.100 script done\n"), std::string::npos) << r.out;
 }
 
 TEST(Binary, TheHostActivityAnswersThroughTheBridgeAndTheBannerWritesTheScalerKeys) {

@@ -67,7 +67,9 @@ class DeviceTest : public SdlAudioTest {
         ASSERT_TRUE(m_opened) << traceText();
     }
 
-    bool play(int id) { return m_audio.play(id, path("long.wav"), 1.0f, 0.0f, 1.0f); }
+    // Looping, so that a sound is still playing however slowly the test runs (the dummy
+    // driver plays in real time).
+    bool play(int id) { return m_audio.play(id, path("long.wav"), true, 1.0f, 0.0f, 1.0f); }
 };
 
 TEST_F(DeviceTest, OpensAt48kHzWithThirtyTwoChannelsAndMp3Decoding) {
@@ -104,15 +106,20 @@ TEST_F(DeviceTest, MoreSoundsThanChannelsAllPlay) {
     for (int id = 1; id <= 40; ++id) EXPECT_FALSE(m_audio.isPlaying(id)) << id;
 }
 
+// Runs straight after the device opened, when SDL's tick count may still read 0.
 TEST_F(DeviceTest, PauseAndResumeAllKeepTheSoundsThatWerePlaying) {
     ASSERT_TRUE(play(1));
     ASSERT_TRUE(play(2));
+    m_audio.stop(2);
     m_audio.pauseAll();
-    EXPECT_EQ(Mix_Paused(-1), 2);
-    EXPECT_TRUE(m_audio.isPlaying(1));
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    EXPECT_FALSE(m_audio.isPlaying(1));
+    ASSERT_TRUE(play(3));  // a sound started while the others are held plays at once
+    EXPECT_TRUE(m_audio.isPlaying(3));
     m_audio.resumeAll();
     EXPECT_EQ(Mix_Paused(-1), 0);
-    EXPECT_TRUE(m_audio.isPlaying(2));
+    EXPECT_TRUE(m_audio.isPlaying(1));
+    EXPECT_FALSE(m_audio.isPlaying(2));
 }
 
 TEST_F(DeviceTest, AnUndecodableSoundIsSilentAndLoggedOnceByName) {
@@ -125,7 +132,7 @@ TEST_F(DeviceTest, AnUndecodableSoundIsSilentAndLoggedOnceByName) {
     EXPECT_EQ(countInTrace("cannot decode"), 1) << traceText();
     EXPECT_EQ(countInTrace("broken.mp3\" ("), 1) << traceText();
     // A good file still plays afterwards.
-    const int good = m_engine->audio().playEffect("long.wav");
+    const int good = m_engine->audio().playEffect("long.wav", true);
     EXPECT_TRUE(m_engine->audio().isPlaying(good));
 }
 

@@ -65,9 +65,6 @@ SDL_Event window(Uint8 event, int data1 = 0, int data2 = 0) {
     return e;
 }
 
-constexpr Uint32 kMouseFromTouch = 0xFFFFFFFFu;
-constexpr SDL_TouchID kTouchFromMouse = -1;
-
 // A running scene whose layer records every touch list and key the engine delivers.
 class SdlInputTest : public SdlFixture {
   protected:
@@ -175,12 +172,12 @@ TEST_F(SdlInputTest, AFingerIsNotAlsoDeliveredAsTheMouseNorTheMouseAsAFinger) {
     // What SDL would make up if its synthesis were on: a mouse click from the finger, and a
     // finger from a real click.
     feed({finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f),
-          mouseButton(SDL_MOUSEBUTTONDOWN, 640, 360, SDL_BUTTON_LEFT, kMouseFromTouch)});
-    feed({mouseMotion(100, 100, kMouseFromTouch), finger(SDL_FINGERMOTION, 3, 0.6f, 0.5f)});
+          mouseButton(SDL_MOUSEBUTTONDOWN, 640, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)});
+    feed({mouseMotion(100, 100, SDL_TOUCH_MOUSEID), finger(SDL_FINGERMOTION, 3, 0.6f, 0.5f)});
     feed({finger(SDL_FINGERUP, 3, 0.6f, 0.5f),
-          mouseButton(SDL_MOUSEBUTTONUP, 700, 360, SDL_BUTTON_LEFT, kMouseFromTouch)});
+          mouseButton(SDL_MOUSEBUTTONUP, 700, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)});
     feed({mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0),
-          finger(SDL_FINGERDOWN, 0, 0.0f, 0.0f, kTouchFromMouse)});
+          finger(SDL_FINGERDOWN, 0, 0.0f, 0.0f, SDL_MOUSE_TOUCHID)});
     ASSERT_EQ(m_touches.size(), 4u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(m_touches[i].ids, std::vector<int>{1}) << i;
     EXPECT_EQ(m_touches[3].phase, TouchPhase::Began);

@@ -1,5 +1,9 @@
 #include "engine/platform/headless/headless_backend.h"
 
+#include <cmath>
+
+#include "engine/mp3_length.h"
+
 namespace fretbloom::engine {
 
 void HeadlessBackend::beginFrame(Color4B) {
@@ -17,8 +21,16 @@ void HeadlessBackend::endFrame() {
     m_lastVertices = m_vertices;
 }
 
-bool HeadlessBackend::playSound(int id, const std::string& path, float, float, float) {
-    m_sounds[id] = {path, false};
+bool HeadlessBackend::playSound(int id, const std::string& path, bool loop, float, float, float) {
+    auto known = m_lengths.find(path);
+    if (known == m_lengths.end()) {
+        std::optional<int> ticks;
+        if (const auto seconds = mp3FileSeconds(path))
+            ticks = static_cast<int>(std::ceil(*seconds * 60.0 - 1e-9));
+        known = m_lengths.emplace(path, ticks).first;
+    }
+    if (!known->second) return false;
+    m_sounds[id] = {path, loop, false, *known->second};
     return true;
 }
 
@@ -36,6 +48,14 @@ void HeadlessBackend::pauseAllSounds() {
 
 void HeadlessBackend::resumeAllSounds() {
     for (auto& [id, s] : m_sounds) s.paused = false;
+}
+
+void HeadlessBackend::advanceClock(int ticks) {
+    for (auto it = m_sounds.begin(); it != m_sounds.end();) {
+        SoundState& s = it->second;
+        if (!s.paused && !s.loop) s.ticksLeft -= ticks;
+        it = (!s.loop && s.ticksLeft <= 0) ? m_sounds.erase(it) : std::next(it);
+    }
 }
 
 bool HeadlessBackend::isSoundPlaying(int id) const {

@@ -1,8 +1,11 @@
 #pragma once
 // The backend of headless runs and tests: no window, no sound device. It records what it is
-// asked (draw calls, which sounds play) so that tests can look, and nothing else.
+// asked (draw calls, which sounds play) so that tests can look. A sound plays for the length
+// its MP3 frame headers give, counted on the engine's clock while it is not paused; a file
+// with no MP3 frame cannot be played, as a decoder would refuse it.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,25 +17,31 @@ class HeadlessBackend : public Backend {
   public:
     struct SoundState {
         std::string path;
+        bool loop = false;
         bool paused = false;
+        int ticksLeft = 0;  // of its length, rounded up to whole ticks
     };
 
     void beginFrame(Color4B clear) override;
     void drawTriangles(const Image& image, std::span<const Vertex> vertices) override;
     void endFrame() override;
 
-    bool playSound(int id, const std::string& path, float pitch, float pan, float gain) override;
+    bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
+                   float gain) override;
     void stopSound(int id) override;
     void stopAllSounds() override;
     void pauseAllSounds() override;
     void resumeAllSounds() override;
     [[nodiscard]] bool isSoundPlaying(int id) const override;
+    void advanceClock(int ticks) override;
 
     [[nodiscard]] const std::map<int, SoundState>& sounds() const { return m_sounds; }
     [[nodiscard]] int drawCallsLastFrame() const { return m_lastCalls; }
     [[nodiscard]] std::size_t verticesLastFrame() const { return m_lastVertices; }
 
   private:
+    // Lengths by path: a sound played again is not read again.
+    std::map<std::string, std::optional<int>> m_lengths;
     std::map<int, SoundState> m_sounds;
     int m_calls = 0;
     int m_lastCalls = 0;

@@ -57,7 +57,8 @@ bool SdlAudio::open() {
     const std::string mp3Error = mp3 ? std::string() : std::string(Mix_GetError());
     const int opened = Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0);
     quiet.reset();
-    if (!mp3) note("sound: no MP3 decoder (SDL_mixer: %s); MP3 files stay silent", mp3Error.c_str());
+    if (!mp3)
+        note("sound: no MP3 decoder (SDL_mixer: %s); MP3 files stay silent", mp3Error.c_str());
     if (opened != 0) {
         note("sound: no audio device (SDL_mixer: %s); running silent", Mix_GetError());
         Mix_Quit();
@@ -80,6 +81,7 @@ void SdlAudio::close() {
     m_cachedBytes = 0;
     m_owner.clear();
     m_channelOf.clear();
+    m_paused.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -128,7 +130,8 @@ int SdlAudio::freeChannel() {
     return now > first ? first : -1;
 }
 
-bool SdlAudio::play(int id, const std::string& path, float pitch, float pan, float gain) {
+bool SdlAudio::play(int id, const std::string& path, bool loop, float pitch, float pan,
+                    float gain) {
     if (!m_open) return false;
     Mix_Chunk* chunk = chunkFor(path);
     if (chunk == nullptr) return false;
@@ -139,7 +142,7 @@ bool SdlAudio::play(int id, const std::string& path, float pitch, float pan, flo
     }
     if (pitch != 1.0f && !m_warnedPitch) {
         note("sound: pitch %g is played at 1 (SDL_mixer has no pitch shift)",
-            static_cast<double>(pitch));
+             static_cast<double>(pitch));
         m_warnedPitch = true;
     }
     const float p = std::clamp(pan, -1.0f, 1.0f);
@@ -147,12 +150,15 @@ bool SdlAudio::play(int id, const std::string& path, float pitch, float pan, flo
     const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
     Mix_SetPanning(ch, left, right);
     Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(ch, chunk, 0) < 0) {
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
         note("sound: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
         return false;
     }
     const int previous = m_owner[static_cast<std::size_t>(ch)];
-    if (previous != 0) m_channelOf.erase(previous);
+    if (previous != 0) {
+        m_channelOf.erase(previous);
+        m_paused.erase(previous);
+    }
     m_owner[static_cast<std::size_t>(ch)] = id;
     m_channelOf[id] = ch;
     return true;
@@ -162,23 +168,33 @@ void SdlAudio::stop(int id) {
     auto it = m_channelOf.find(id);
     if (it == m_channelOf.end()) return;
     Mix_HaltChannel(it->second);
+    m_paused.erase(id);
 }
 
 void SdlAudio::stopAll() {
     if (m_open) Mix_HaltChannel(-1);
+    m_paused.clear();
 }
 
 void SdlAudio::pauseAll() {
-    if (m_open) Mix_Pause(-1);
+    if (!m_open) return;
+    // SDL_mixer marks a paused channel with SDL_GetTicks(), and 0 counts as not paused.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    for (const auto& [id, ch] : m_channelOf) {
+        if (Mix_Playing(ch) != 0) m_paused.insert(id);
+    }
+    Mix_Pause(-1);
 }
 
 void SdlAudio::resumeAll() {
-    if (m_open) Mix_Resume(-1);
+    if (!m_open) return;
+    Mix_Resume(-1);
+    m_paused.clear();
 }
 
 bool SdlAudio::isPlaying(int id) const {
     auto it = m_channelOf.find(id);
-    return it != m_channelOf.end() && Mix_Playing(it->second) != 0;
+    return it != m_channelOf.end() && m_paused.count(id) == 0 && Mix_Playing(it->second) != 0;
 }
 
 }  // namespace fretbloom::engine

@@ -3,6 +3,8 @@
 // decoding. Engine ids map to the channel of their last play; a channel taken over by a
 // newer id forgets the old one, so a stale id stops nothing. Without a device every call is
 // a silent no-op and that is said once in the log; an undecodable file is logged once.
+// Pausing is kept here as well as in SDL_mixer, whose own mark is a time stamp that reads as
+// "not paused" in the first millisecond after start-up.
 // Decoded files are cached by path until the cache grows past its budget.
 
 #include <SDL_mixer.h>
@@ -34,7 +36,8 @@ class SdlAudio {
     [[nodiscard]] bool isOpen() const { return m_open; }
     [[nodiscard]] int channels() const { return static_cast<int>(m_owner.size()); }
 
-    bool play(int id, const std::string& path, float pitch, float pan, float gain);
+    // loop: again and again until stopped.
+    bool play(int id, const std::string& path, bool loop, float pitch, float pan, float gain);
     void stop(int id);
     void stopAll();
     void pauseAll();
@@ -52,6 +55,7 @@ class SdlAudio {
     std::size_t m_cachedBytes = 0;
     std::vector<int> m_owner;                  // channel -> id of its last play (0: none)
     std::unordered_map<int, int> m_channelOf;  // id -> channel, only while it owns it
+    std::set<int> m_paused;                    // ids held by pauseAll until resumeAll
 };
 
 }  // namespace fretbloom::engine

@@ -42,7 +42,7 @@ SDL_Texture* SdlBackend::textureFor(const Image& image) {
         // programming error (an empty label draws nothing and lands here too).
         if (!m_warnedBadImage && (w > 0 && h > 0)) {
             note("sdl: image %llu has %zu bytes for %d x %d pixels; not drawn",
-                static_cast<unsigned long long>(image.id()), pixels.size(), w, h);
+                 static_cast<unsigned long long>(image.id()), pixels.size(), w, h);
             m_warnedBadImage = true;
         }
         return nullptr;
@@ -108,8 +108,9 @@ void SdlBackend::forgetImage(std::uint64_t id) {
     m_textures.erase(it);
 }
 
-bool SdlBackend::playSound(int id, const std::string& path, float pitch, float pan, float gain) {
-    return m_audio != nullptr && m_audio->play(id, path, pitch, pan, gain);
+bool SdlBackend::playSound(int id, const std::string& path, bool loop, float pitch, float pan,
+                           float gain) {
+    return m_audio != nullptr && m_audio->play(id, path, loop, pitch, pan, gain);
 }
 
 void SdlBackend::stopSound(int id) {

@@ -7,14 +7,6 @@
 
 namespace fretbloom::engine {
 
-namespace {
-
-// SDL's SDL_TOUCH_MOUSEID and SDL_MOUSE_TOUCHID, without their C casts.
-constexpr Uint32 kMouseFromTouch = 0xFFFFFFFFu;
-constexpr SDL_TouchID kTouchFromMouse = -1;
-
-}  // namespace
-
 void configureSdlInputHints() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -103,7 +95,7 @@ HostEvent SdlInput::onMouse(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN: {
             const SDL_MouseButtonEvent& b = event.button;
-            if (b.which == kMouseFromTouch || b.button != SDL_BUTTON_LEFT) break;
+            if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) break;
             if (findMouse() != nullptr) break;
             m_active.push_back(Active{true, 0, 0, m_nextOrder++, {}});
             add(TouchPhase::Began, m_active.back(),
@@ -113,7 +105,7 @@ HostEvent SdlInput::onMouse(const SDL_Event& event) {
         case SDL_MOUSEMOTION: {
             const SDL_MouseMotionEvent& m = event.motion;
             Active* mouse = findMouse();
-            if (m.which == kMouseFromTouch || mouse == nullptr) break;
+            if (m.which == SDL_TOUCH_MOUSEID || mouse == nullptr) break;
             add(TouchPhase::Moved, *mouse,
                 fromWindow(static_cast<float>(m.x), static_cast<float>(m.y)));
             break;
@@ -121,7 +113,7 @@ HostEvent SdlInput::onMouse(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP: {
             const SDL_MouseButtonEvent& b = event.button;
             Active* mouse = findMouse();
-            if (b.which == kMouseFromTouch || b.button != SDL_BUTTON_LEFT || mouse == nullptr) {
+            if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT || mouse == nullptr) {
                 break;
             }
             add(TouchPhase::Ended, *mouse,
@@ -136,7 +128,7 @@ HostEvent SdlInput::onMouse(const SDL_Event& event) {
 }
 
 HostEvent SdlInput::onFinger(const SDL_TouchFingerEvent& finger) {
-    if (finger.touchId == kTouchFromMouse) return HostEvent::None;
+    if (finger.touchId == SDL_MOUSE_TOUCHID) return HostEvent::None;
     const Vec2 at = fromNormalized(finger.x, finger.y);
     Active* known = findFinger(finger.fingerId);
     switch (finger.type) {
