@@ -127,6 +127,7 @@ class Page {
         await this.step(1);
         await this.touch('touchEnd', a[0], a[1]);
       } else if (name === 'down' || name === 'move' || name === 'up' || name === 'cancel') {
+        if (a.length > 2 && a[2] !== '0') throw new Error('the browser test plays one finger (id 0)');
         const type = {down: 'touchStart', move: 'touchMove', up: 'touchEnd', cancel: 'touchCancel'};
         await this.touch(type[name], a[0], a[1]);
       } else if (name === 'drag') {

@@ -3,7 +3,7 @@
 
 extern "C" {
 int fb_audio_init();
-int fb_audio_play(int id, const char* path, float pitch, float pan, float gain);
+int fb_audio_play(int id, const char* path, int loop, float pitch, float pan, float gain);
 void fb_audio_stop(int id);
 void fb_audio_stop_all();
 void fb_audio_pause_all();

@@ -42,10 +42,11 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    start: function(id, buffer, pitch, pan, gain, at) {
+    start: function(id, buffer, loop, pitch, pan, gain, at) {
       var ctx = FB.ctx;
       var source = ctx.createBufferSource();
       source.buffer = buffer;
+      source.loop = !!loop;
       source.playbackRate.value = pitch;
       var node = ctx.createGain();
       node.gain.value = gain;
@@ -85,7 +86,7 @@ mergeInto(LibraryManager.library, {
         plays.forEach(function(p) {
           if (!(p.id in FB.voices)) return;  // stopped while decoding
           delete FB.voices[p.id];
-          if (buffer) FB.start(p.id, buffer, p.pitch, p.pan, p.gain, p.at);
+          if (buffer) FB.start(p.id, buffer, p.loop, p.pitch, p.pan, p.gain, p.at);
         });
       };
       var failed = function() {
@@ -127,19 +128,19 @@ mergeInto(LibraryManager.library, {
   },
 
   fb_audio_play__deps: ['$FB'],
-  fb_audio_play: function(id, pathPtr, pitch, pan, gain) {
+  fb_audio_play: function(id, pathPtr, loop, pitch, pan, gain) {
     if (!FB.ctx) return 0;
     var path = UTF8ToString(pathPtr);
     var at = FB.now();
     var buffer = FB.buffers[path];
     if (buffer === null) return 0;  // could not be decoded: silent
     if (buffer) {
-      FB.start(id, buffer, pitch, pan, gain, at);
+      FB.start(id, buffer, loop, pitch, pan, gain, at);
       return 1;
     }
     if (!(path in FB.waiting)) FB.decode(path);
     if (path in FB.waiting) {
-      FB.waiting[path].push({id: id, pitch: pitch, pan: pan, gain: gain, at: at});
+      FB.waiting[path].push({id: id, loop: loop, pitch: pitch, pan: pan, gain: gain, at: at});
       FB.voices[id] = {source: null, at: at};
     }
     return FB.buffers[path] === null ? 0 : 1;

@@ -183,8 +183,9 @@ void WebBackend::forgetImage(std::uint64_t id) {
     m_textures.erase(it);
 }
 
-bool WebBackend::playSound(int id, const std::string& path, float pitch, float pan, float gain) {
-    return m_audio && fb_audio_play(id, path.c_str(), pitch, pan, gain) != 0;
+bool WebBackend::playSound(int id, const std::string& path, bool loop, float pitch, float pan,
+                           float gain) {
+    return m_audio && fb_audio_play(id, path.c_str(), loop ? 1 : 0, pitch, pan, gain) != 0;
 }
 
 void WebBackend::stopSound(int id) {

@@ -30,7 +30,8 @@ class WebBackend : public Backend {
     void endFrame() override;
     void forgetImage(std::uint64_t id) override;
 
-    bool playSound(int id, const std::string& path, float pitch, float pan, float gain) override;
+    bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
+                   float gain) override;
     void stopSound(int id) override;
     void stopAllSounds() override;
     void pauseAllSounds() override;
