@@ -213,10 +213,13 @@ async function main() {
       `the page's trace matches the runner's line for line (${theirs.length} lines)` +
       (first < Math.max(ours.length, theirs.length) ? `; first difference at line ${first + 1}: ` +
         `page "${ours[first]}", runner "${theirs[first]}"` : ''));
-    for (const want of [/ running StartScreen$/, / running MainScreen$/, / sound play "buttons\.mp3" /,
-      / host showMore$/, / sound play "magical_sweep_02\.mp3" /, / running NewLevelScreen/]) {
-      check(ours.some((l) => want.test(l)), `the page's trace has ${want}`);
-    }
+    const entered = ours.filter((l) => / running /.test(l)).map((l) => l.split(' ')[2]);
+    check(['StartScreen', 'MainScreen', 'NewLevelScreen', 'LevelScreen', 'Chords']
+      .every((name) => entered.includes(name)), `the page went through ${entered.join(', ')}`);
+    const last = ours.findLastIndex((l) => / running /.test(l));
+    check(ours.slice(last).some((l) => / sound play /.test(l)) &&
+      ours.some((l) => / host showMore$/.test(l)),
+      'a control on the furthest screen played a sound, and the title\'s more-apps called the host');
     const audio = await stepped.page.evaluate(() => window.fretbloom.audio());
     check(audio.unlocked && audio.state === 'running' && audio.decoded >= 2,
       `Web Audio runs and decoded the sounds played (${JSON.stringify(audio)})`);
