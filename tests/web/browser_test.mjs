@@ -107,6 +107,16 @@ class Page {
     throw new Error(`fewer than ${count} trace lines matching ${pattern} within ${timeout} ms`);
   }
 
+  // What the browser does when the child switches apps or tabs: the page hides, then shows.
+  setHidden(hidden) {
+    return this.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible',
+        configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  }
+
   step(ticks) {
     return this.page.evaluate((n) => window.fretbloom.step(n), ticks);
   }
@@ -142,6 +152,8 @@ class Page {
         await this.touch('touchEnd', a[2], a[3]);
       } else if (name === 'key') {
         await this.page.keyboard.press('Escape');
+      } else if (name === 'background' || name === 'foreground') {
+        await this.setHidden(name === 'background');
       } else if (name === 'shot') {
         await this.page.screenshot({path: path.join(shotsDir, `${a[0]}.png`)});
       } else {
@@ -222,8 +234,14 @@ async function main() {
       ours.some((l) => / host showMore$/.test(l)),
       'a control on the furthest screen played a sound, and the title\'s more-apps called the host');
     const audio = await stepped.page.evaluate(() => window.fretbloom.audio());
-    check(audio.unlocked && audio.state === 'running' && audio.decoded >= 2,
-      `Web Audio runs and decoded the sounds played (${JSON.stringify(audio)})`);
+    const files = new Set(ours.map((l) => / sound play "([^"]+)"/.exec(l)).filter(Boolean).map((m) => m[1]));
+    const plays = ours.filter((l) => / sound play /.test(l)).length;
+    check(audio.unlocked && audio.state === 'running' && audio.decoded === files.size &&
+      audio.decodes === files.size && plays > files.size,
+      `Web Audio runs and decoded each of the ${files.size} files once for ${plays} plays ` +
+      `(${JSON.stringify(audio)})`);
+    check(['app background', 'sound pauseall', 'app foreground', 'sound resumeall']
+      .every((w) => ours.some((l) => l.endsWith(' ' + w))), 'hiding the page is the background');
     for (const name of fs.readdirSync(runnerShots).filter((f) => f.endsWith('.png'))) {
       const a = decodePng(fs.readFileSync(path.join(runnerShots, name)));
       const b = decodePng(fs.readFileSync(path.join(browserShots, name)));
@@ -257,6 +275,8 @@ async function main() {
       window.fillers = n;
       return old;
     });
+    // A sound that cannot be decoded is silence and one line, and the game goes on.
+    await ending.page.evaluate(() => Module.FS.writeFile('/resources/buttons.mp3', 'not a sound'));
     await ending.step(6 * 60);
     await ending.waitForLine(/ note store: could not save; the previous values stay$/);
     const after = await ending.page.evaluate(() => {
@@ -265,10 +285,23 @@ async function main() {
       return text;
     });
     check(before !== null && after === before, 'a refused write leaves the stored text as it was');
-    await ending.touch('touchStart', 600, 700);
-    await ending.step(1);
-    await ending.touch('touchEnd', 600, 700);
-    await ending.step(1);
+    // Turned to another shape, the page fills the window and touches still land: the
+    // more-apps button, twice, at its place in the new window.
+    await ending.page.setViewportSize({width: 1280, height: 720});
+    const canvas = await ending.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(canvas[0] === 1280 && canvas[1] === 720, `the canvas follows the window (${canvas})`);
+    for (let i = 0; i < 2; ++i) {
+      await ending.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart',
+        touchPoints: [{x: 980 * 1280 / 1024, y: (768 - 639) * 720 / 768, id: 1}]});
+      await ending.step(1);
+      await ending.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await ending.step(60);
+    }
+    await ending.waitForLine(/ sound play "buttons\.mp3" /, 2);
+    await ending.waitForLine(/ note sound: cannot decode "\/resources\/buttons\.mp3"; silent$/);
+    check(ending.lines.filter((l) => / cannot decode /.test(l)).length === 1 &&
+      ending.lines.filter((l) => / host showMore$/.test(l)).length === 2,
+      'a sound that cannot be decoded is one line and silence, and the game goes on');
     await ending.page.goBack({waitUntil: 'commit'}).catch(() => {});
     await ending.step(1);
     await ending.waitForLine(/ end$/);

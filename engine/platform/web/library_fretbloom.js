@@ -16,6 +16,7 @@ mergeInto(LibraryManager.library, {
     paused: false,
     unlocked: false,
     failures: [],
+    decodes: 0,
     backPresses: 0,
     guarded: false,
     // A play asked for this long before the first touch unlocks the sound is dropped then.
@@ -77,6 +78,7 @@ mergeInto(LibraryManager.library, {
     },
 
     decode: function(path) {
+      ++FB.decodes;
       FB.buffers[path] = undefined;
       FB.waiting[path] = [];
       var done = function(buffer) {
@@ -181,7 +183,8 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  // What the browser test looks at: sources started, files decoded, the context's state.
+  // What the browser test looks at: the context's state, what sounds, the files decoded and
+  // how many decodings were started.
   fb_audio_report__deps: ['$FB'],
   fb_audio_report: function() {
     var decoded = 0;
@@ -193,6 +196,7 @@ mergeInto(LibraryManager.library, {
       unlocked: FB.unlocked,
       sounding: Object.keys(FB.voices).length,
       decoded: decoded,
+      decodes: FB.decodes,
     };
   },
 

@@ -146,7 +146,8 @@ void WebHost::visibilityChanged(bool hidden) {
         m_engine->trace().line("app", "background");
         m_app->applicationDidEnterBackground();
     } else {
-        const double away = emscripten_get_now() - m_hiddenSince;
+        // With the clock stopped by the hook, the steps asked for while hidden are the time.
+        const double away = m_paused ? 0.0 : emscripten_get_now() - m_hiddenSince;
         m_hiddenTicks += static_cast<std::uint64_t>(std::max(0.0, away) * 60.0 / 1000.0);
         m_input->show();
         m_engine->trace().line("app", "foreground");
