@@ -76,6 +76,12 @@
   }
 
   if ('serviceWorker' in navigator) {
+    // A new build's worker takes over at once. Had this page begun loading the old build, its
+    // files could come from two builds: start again, all from the new one.
+    var hadWorker = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (hadWorker && !window.fretbloom.started) location.reload();
+    });
     window.fretbloom.offline = navigator.serviceWorker.register('sw.js').then(function () {
       return navigator.serviceWorker.ready;
     }).catch(function (e) {
