@@ -311,9 +311,18 @@ async function main() {
     const lines = ending.lines.length;
     await ending.step(60);
     check(ending.lines.length === lines, 'nothing runs after the game has ended');
+    // What the host side stored is read at the next start: the screen squeezed to its top half.
+    await ending.page.evaluate(() => localStorage.setItem('fretbloom.store',
+      'fretbloom-store 1\nf scaleRate 0.5\nb viewScale 1\nend 2\n'));
     await Promise.all([ending.page.waitForEvent('load'), ending.page.tap('#again')]);
     await ending.waitForLine(/ running StartScreen$/, 2);
     check(await ending.page.isHidden('#ended'), 'playing again starts the game afresh');
+    await ending.step(1);
+    const squeezed = decodePng(await ending.page.screenshot());
+    const at = (x, y) => [...squeezed.rgba.subarray((y * squeezed.width + x) * 4, (y * squeezed.width + x) * 4 + 3)];
+    check(at(640, 700).every((c) => c === 0) && at(640, 100).some((c) => c > 0),
+      `a store written before is read at the start (${at(640, 100)} above, ${at(640, 700)} below)`);
+    await ending.page.evaluate(() => localStorage.removeItem('fretbloom.store'));
     await ending.page.close();
 
     // 4. Offline, with nothing to fetch from: the cached page plays.

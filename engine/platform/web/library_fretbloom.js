@@ -202,6 +202,7 @@ mergeInto(LibraryManager.library, {
 
   // The whole store text under one key: one setItem replaces it at once or throws (quota
   // full, storage turned off) and leaves the old text.
+  fb_store_read__deps: ['malloc'],
   fb_store_read: function(keyPtr) {
     var text = null;
     try {
