@@ -74,14 +74,16 @@ TEST(TouchTracker, PointersItDoesNotKnowAreLeftOutAndARepeatedDownIsIgnored) {
     expectPoints(t.up(mixed), {{1, 10, 10}});
 }
 
-TEST(TouchTracker, HidingThePageReleasesEveryTouchInTheOrderTheyWentDown) {
+TEST(TouchTracker, AfterTheFingersAreForgottenTheirLaterEventsAreIgnoredAndIdsStartAgain) {
     TouchTracker t;
-    const Pointer late{2, 30, 738}, early{8, 20, 748};
-    t.down({&early, 1});
-    t.down({&late, 1});
-    expectPoints(t.releaseAll(), {{1, 20, 20}, {2, 30, 30}});
-    EXPECT_TRUE(t.releaseAll().empty());
-    EXPECT_TRUE(t.move({&early, 1}).empty());
+    const Pointer a{2, 30, 738}, b{8, 20, 748};
+    t.down({&a, 1});
+    t.down({&b, 1});
+    t.releaseAll();
+    EXPECT_EQ(t.activeTouches(), 0u);
+    EXPECT_TRUE(t.move({&a, 1}).empty());
+    EXPECT_TRUE(t.up({&b, 1}).empty());
+    expectPoints(t.down({&b, 1}), {{1, 20, 20}});
 }
 
 }  // namespace

@@ -76,12 +76,4 @@ std::vector<TouchPoint> TouchTracker::up(std::span<const Pointer> pointers) {
     return out;
 }
 
-std::vector<TouchPoint> TouchTracker::releaseAll() {
-    std::vector<const Active*> all;
-    for (const Active& a : m_active) all.push_back(&a);
-    std::vector<TouchPoint> out = points(std::move(all));
-    m_active.clear();
-    return out;
-}
-
 }  // namespace fretbloom::engine

@@ -31,8 +31,8 @@ class TouchTracker {
     std::vector<TouchPoint> move(std::span<const Pointer> pointers);
     // Lifted or cancelled: the touches end either way.
     std::vector<TouchPoint> up(std::span<const Pointer> pointers);
-    // Every touch still down, which the caller ends as cancelled (the page was hidden).
-    std::vector<TouchPoint> releaseAll();
+    // Forgets every touch still down (the page was hidden; the engine cancels them).
+    void releaseAll() { m_active.clear(); }
 
     [[nodiscard]] std::size_t activeTouches() const { return m_active.size(); }
     [[nodiscard]] Vec2 toDesign(float x, float y) const;

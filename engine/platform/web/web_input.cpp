@@ -127,8 +127,9 @@ void WebInput::queueBack() {
 }
 
 void WebInput::hide() {
-    if (m_hidden) return;
-    queue(TouchPhase::Cancelled, m_touches.releaseAll());
+    // The engine ends the touches it has delivered as cancelled when the frames stop; here
+    // the fingers are only forgotten, so that none of them lives on after the page is back.
+    m_touches.releaseAll();
     m_hidden = true;
 }
 

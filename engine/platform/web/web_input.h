@@ -2,7 +2,7 @@
 // The page's input to the engine's queue: touches on the canvas (every finger, cancel as end),
 // the left mouse button as one more touch, Escape, Backspace and the browser's back gesture as
 // the back key, and the window's size for the exact fit. While the page is hidden nothing is
-// queued, and the touches that were down end as cancelled when it hides.
+// queued (the engine ends the touches that were down as cancelled).
 
 #include <string>
 
@@ -23,7 +23,7 @@ class WebInput {
     void attach();
     void detach();
 
-    // Cancels the touches still down and drops input until shown again.
+    // Forgets the fingers still down and drops input until shown again.
     void hide();
     void show();
     // Queues a back key for each back gesture made since the last call.
