@@ -233,6 +233,9 @@ async function main() {
     check(ours.slice(last).some((l) => / sound play /.test(l)) &&
       ours.some((l) => / host showMore$/.test(l)),
       'a control on the furthest screen played a sound, and the title\'s more-apps called the host');
+    // Back from the background, the context resumes in its own time.
+    await stepped.page.waitForFunction(() => window.fretbloom.audio().state === 'running', null,
+      {timeout: 5000}).catch(() => {});
     const audio = await stepped.page.evaluate(() => window.fretbloom.audio());
     const files = new Set(ours.map((l) => / sound play "([^"]+)"/.exec(l)).filter(Boolean).map((m) => m[1]));
     const plays = ours.filter((l) => / sound play /.test(l)).length;
@@ -248,6 +251,21 @@ async function main() {
       const d = comparePictures(a, b, TOLERANCE.threshold);
       check(within(d), `shot ${name} matches the runner's: ${describe(d)}`);
     }
+    // A phone short of memory takes the GL context away and gives it back later: the same
+    // frame is drawn again, textures and all.
+    const shotNow = async () => decodePng(await stepped.page.screenshot());
+    await stepped.step(0);
+    const beforeLoss = await shotNow();
+    await stepped.page.evaluate(() => {
+      const lose = Module.canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      lose.loseContext();
+      return new Promise((r) => setTimeout(() => { lose.restoreContext(); setTimeout(r, 100); }, 100));
+    });
+    await stepped.step(0);
+    const restored = comparePictures(beforeLoss, await shotNow(), TOLERANCE.threshold);
+    check(stepped.lines.some((l) => / note web: the drawing context is back$/.test(l)) &&
+      restored.offShare === 0 && restored.meanDiff < 0.01,
+      `a lost drawing context comes back with the same picture: ${describe(restored)}`);
     const stored = await stepped.page.evaluate(() => localStorage.getItem('fretbloom.store'));
     check(/\nb rectads [01]\n/.test(stored || ''), 'the store lives in localStorage');
     check(stepped.errors.length === 0, `no page errors (${stepped.errors.join('; ')})`);

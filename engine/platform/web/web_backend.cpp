@@ -55,6 +55,18 @@ GLuint compile(GLenum kind, const char* source) {
 }  // namespace
 
 WebBackend::WebBackend() {
+    setUpDrawing();
+    m_audio = fb_audio_init() != 0;
+    if (!m_audio) note("sound: this browser has no Web Audio; running silent");
+}
+
+void WebBackend::contextRestored() {
+    // Every GL name of the lost context is gone with it: nothing to delete, all to make anew.
+    m_textures.clear();
+    setUpDrawing();
+}
+
+void WebBackend::setUpDrawing() {
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     m_program = glCreateProgram();
@@ -94,9 +106,6 @@ WebBackend::WebBackend() {
     glActiveTexture(GL_TEXTURE0);
     // Rows arrive 4 bytes a pixel, top row first, as the image keeps them.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-
-    m_audio = fb_audio_init() != 0;
-    if (!m_audio) note("sound: this browser has no Web Audio; running silent");
 }
 
 WebBackend::~WebBackend() {

@@ -40,6 +40,9 @@ class WebBackend : public Backend {
 
     // One log line for each sound file the browser could not decode since the last call.
     void reportSoundFailures();
+    // The browser gave back a GL context it had taken away (a phone short of memory): the
+    // program and every texture are made again, the latter as the pictures are next drawn.
+    void contextRestored();
 
   private:
     struct Texture {
@@ -49,6 +52,7 @@ class WebBackend : public Backend {
         int height = 0;
     };
 
+    void setUpDrawing();
     GLuint textureFor(const Image& image);
 
     GLuint m_program = 0;

@@ -32,6 +32,16 @@ EM_BOOL onOrientation(int, const EmscriptenOrientationChangeEvent*, void* data) 
     return EM_FALSE;
 }
 
+EM_BOOL onContextLost(int, const void*, void* data) {
+    static_cast<WebHost*>(data)->contextLost();
+    return EM_TRUE;  // handled: the browser may give the context back
+}
+
+EM_BOOL onContextRestored(int, const void*, void* data) {
+    static_cast<WebHost*>(data)->contextRestored();
+    return EM_TRUE;
+}
+
 void onAnimationFrame(void* data) {
     static_cast<WebHost*>(data)->animationFrame(emscripten_get_now());
 }
@@ -61,7 +71,23 @@ bool WebHost::open(const ContextAttributes& attributes) {
     }
     emscripten_webgl_make_context_current(m_context);
     m_backend = std::make_unique<WebBackend>();
+    emscripten_set_webglcontextlost_callback(m_canvas.c_str(), this, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(m_canvas.c_str(), this, EM_FALSE,
+                                                 onContextRestored);
     return true;
+}
+
+void WebHost::contextLost() {
+    m_contextLost = true;
+    note("web: the browser took the drawing context away; the game goes on undrawn");
+}
+
+void WebHost::contextRestored() {
+    emscripten_webgl_make_context_current(m_context);
+    m_backend->contextRestored();
+    m_contextLost = false;
+    note("web: the drawing context is back");
+    if (m_engine != nullptr && !m_ended) draw();
 }
 
 void WebHost::run(Engine& engine, Application& app, bool startPaused) {
@@ -106,7 +132,7 @@ void WebHost::tick() {
 }
 
 void WebHost::draw() {
-    if (m_backend) m_engine->render(*m_backend);
+    if (m_backend && !m_contextLost) m_engine->render(*m_backend);
 }
 
 void WebHost::animationFrame(double now) {

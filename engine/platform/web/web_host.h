@@ -50,6 +50,8 @@ class WebHost {
     void animationFrame(double now);
     void visibilityChanged(bool hidden);
     void resized();
+    void contextLost();
+    void contextRestored();
 
   private:
     void tick();
@@ -70,6 +72,7 @@ class WebHost {
     bool m_paused = false;
     bool m_hidden = false;
     bool m_ended = false;
+    bool m_contextLost = false;
 };
 
 }  // namespace fretbloom::engine
