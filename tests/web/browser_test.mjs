@@ -9,7 +9,7 @@
 //    the game and the page offers to play again.
 // 4. Offline, with the server gone, a reload shows the title screen again.
 // Exit 0 when all holds, 1 on a failure, 77 when no chromium is there (outside CI only).
-import {execFileSync, spawnSync} from 'node:child_process';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -49,9 +49,16 @@ function check(ok, what) {
 }
 
 function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    const found = spawnSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'}).stdout.trim();
-    if (found) return found;
+  for (const dir of (process.env.PATH || '').split(path.delimiter).filter(Boolean)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch {
+        // not here
+      }
+    }
   }
   return '';
 }
