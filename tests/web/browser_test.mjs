@@ -20,11 +20,14 @@ import {comparePictures, decodePng} from './png.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const {serve} = await import(path.join(here, '..', '..', 'host', 'web', 'serve.mjs'));
 
-// Shots are compared per pixel: a pixel is off when a channel differs by more than 40 (edges
-// are filtered a little differently by WebGL and SDL's software renderer); at most 1 % of the
-// pixels may be off, and the mean channel difference must stay under 3 (translucent layers
-// such as a dimmer blend with a rounding of their own, 2 or 3 levels apart).
-const TOLERANCE = {threshold: 40, offShare: 0.01, meanDiff: 3.0};
+// Shots are compared per pixel (png.mjs): a pixel is off when a channel leaves the range the
+// other shot spans around it by more than 24 (WebGL and SDL's software renderer filter edges
+// and round thin shapes a pixel apart; the same tick is at most 0.35 % off); at most 0.6 % of
+// the pixels may be off, and the mean channel difference must stay under 3 (translucent
+// layers such as a dimmer blend with a rounding of their own, 2 or 3 levels apart). For
+// scale: the chords screen 0.5 s later, with a chord lit and a string moving, is 1.2 % off;
+// the title half a second later is 6.7 % off.
+const TOLERANCE = {threshold: 24, offShare: 0.006, meanDiff: 3.0};
 const DOWNLOAD_BUDGET = 15 * 1024 * 1024;
 const CHROMIUM_FLAGS = ['--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
@@ -313,6 +316,8 @@ async function main() {
     // Turned to another shape, the page fills the window and touches still land: the
     // more-apps button, twice, at its place in the new window.
     await ending.page.setViewportSize({width: 1280, height: 720});
+    await ending.page.waitForFunction(() => Module.canvas.width === 1280, null, {timeout: 5000})
+      .catch(() => {});
     const canvas = await ending.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] === 1280 && canvas[1] === 720, `the canvas follows the window (${canvas})`);
     for (let i = 0; i < 2; ++i) {

@@ -59,22 +59,39 @@ export function decodePng(buffer) {
   return {width, height, rgba};
 }
 
-// How far two pictures of the same size are apart: the share of pixels whose largest channel
-// difference exceeds `threshold`, and the mean channel difference over the whole picture.
+// How far two pictures of the same size are apart: the share of pixels off, and the mean
+// channel difference of the pixels in place. A pixel is in place when each of its channels
+// lies within `threshold` of the range that channel spans in the 3 x 3 pixels around the same
+// place in the other picture, either way round: an edge filtered or placed a fraction of a
+// pixel aside is not off (its values lie between its neighbours'), a missing or wrong shape is.
 export function comparePictures(a, b, threshold) {
   if (a.width !== b.width || a.height !== b.height) {
     throw new Error(`sizes differ: ${a.width}x${a.height} and ${b.width}x${b.height}`);
   }
-  let off = 0, total = 0;
-  for (let i = 0; i < a.rgba.length; i += 4) {
-    let worst = 0;
+  const {width, height} = a;
+  const inRange = (p, q, x, y) => {
+    const i = (y * width + x) * 4;
     for (let k = 0; k < 3; ++k) {
-      const d = Math.abs(a.rgba[i + k] - b.rgba[i + k]);
-      total += d;
-      if (d > worst) worst = d;
+      let lo = 255, hi = 0;
+      for (let yy = Math.max(0, y - 1); yy <= Math.min(height - 1, y + 1); ++yy) {
+        for (let xx = Math.max(0, x - 1); xx <= Math.min(width - 1, x + 1); ++xx) {
+          const v = q.rgba[(yy * width + xx) * 4 + k];
+          if (v < lo) lo = v;
+          if (v > hi) hi = v;
+        }
+      }
+      if (p.rgba[i + k] < lo - threshold || p.rgba[i + k] > hi + threshold) return false;
     }
-    if (worst > threshold) ++off;
+    return true;
+  };
+  let off = 0, total = 0;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * 4;
+      for (let k = 0; k < 3; ++k) total += Math.abs(a.rgba[i + k] - b.rgba[i + k]);
+      if (!inRange(a, b, x, y) || !inRange(b, a, x, y)) ++off;
+    }
   }
-  const pixels = a.width * a.height;
+  const pixels = width * height;
   return {offShare: off / pixels, meanDiff: total / (pixels * 3)};
 }
