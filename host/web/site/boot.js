@@ -69,6 +69,17 @@
     seen: {},
   };
 
+  // A child playing does not touch the screen all the time: keep it from dimming while the
+  // page is shown (asked again whenever the page comes back, as browsers drop the lock).
+  function keepAwake() {
+    if (navigator.wakeLock && document.visibilityState === 'visible') {
+      navigator.wakeLock.request('screen').catch(function () {});
+    }
+  }
+  window.addEventListener('touchend', keepAwake, {once: true, capture: true});
+  window.addEventListener('mousedown', keepAwake, {once: true, capture: true});
+  document.addEventListener('visibilitychange', keepAwake);
+
   var probe = document.createElement('canvas');
   if (!window.WebAssembly || !(probe.getContext('webgl') || probe.getContext('experimental-webgl'))) {
     offerToPlayAgain('This browser cannot show the game.');
