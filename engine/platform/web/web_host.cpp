@@ -105,6 +105,12 @@ void WebHost::run(Engine& engine, Application& app, bool startPaused) {
     emscripten_set_orientationchange_callback(this, EM_FALSE, onOrientation);
     m_step.restart();
     draw();
+    // A page opened behind another tab starts in the background.
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
+        visibility.hidden != 0) {
+        visibilityChanged(true);
+    }
     finishIfEnded();
     if (!m_ended) emscripten_set_main_loop_arg(onAnimationFrame, this, 0, EM_FALSE);
 }
