@@ -114,10 +114,19 @@ void Store::reload() {
     if (!parse(text, m_values)) {
         m_values.clear();
         if (m_medium != nullptr) {
-            note("store text is unreadable; using defaults");
+            complain("store text is unreadable; using defaults");
         } else {
-            note("store file %s is unreadable; using defaults", m_path.c_str());
+            complain(formatString("store file %s is unreadable; using defaults", m_path.c_str()));
         }
+    }
+}
+
+void Store::complain(const std::string& message) const {
+    // The store is read while the engine is made, before it is the current one.
+    if (m_trace != nullptr && m_trace->hasSink()) {
+        m_trace->line("note", message);
+    } else {
+        note("%s", message.c_str());
     }
 }
 
@@ -169,7 +178,7 @@ bool Store::flush() {
     if (m_trace != nullptr) m_trace->line("store", "flush");
     if (m_medium != nullptr) {
         if (m_medium->write(serialize())) return true;
-        note("store: could not save; the previous values stay");
+        complain("store: could not save; the previous values stay");
         return false;
     }
     if (m_path.empty()) return true;
@@ -199,10 +208,12 @@ bool Store::writeFile(const std::string& data) {
     std::error_code ec;
     const std::filesystem::path target(m_path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string tmp = m_path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A name of this write's own: two games sharing the store never write into one file, and
+    // the last rename leaves the newest whole one.
+    std::string tmp = m_path + ".XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        note("store: cannot write %s", tmp.c_str());
+        complain(formatString("store: cannot write beside %s", m_path.c_str()));
         return false;
     }
     std::size_t written = 0;
@@ -215,7 +226,7 @@ bool Store::writeFile(const std::string& data) {
     ::close(fd);
     if (!ok || std::rename(tmp.c_str(), m_path.c_str()) != 0) {
         std::filesystem::remove(tmp, ec);
-        note("store: could not save %s; the previous file stays", m_path.c_str());
+        complain(formatString("store: could not save %s; the previous file stays", m_path.c_str()));
         return false;
     }
     // The rename itself must reach the disk too.

@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
     config.resourcesDir = "/resources";
     config.seed = options.host.seed.value_or(clockSeed());
     config.storeMedium = store;
+    config.trace = &std::cout;  // the console: a damaged store text read at start is traced too
     auto* eng = new engine::Engine(config, web->backend());
-    eng->trace().setSink(&std::cout);
 
     host::registerHostActivity(*eng);
     host::applyBannerOption(*eng, options.host);

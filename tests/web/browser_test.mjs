@@ -352,7 +352,9 @@ async function main() {
     const at = (x, y) => [...squeezed.rgba.subarray((y * squeezed.width + x) * 4, (y * squeezed.width + x) * 4 + 3)];
     check(at(640, 700).every((c) => c === 0) && at(640, 100).some((c) => c > 0),
       `a store written before is read at the start (${at(640, 100)} above, ${at(640, 700)} below)`);
-    await ending.page.evaluate(() => localStorage.removeItem('fretbloom.store'));
+    // Torn in the middle of a value: the next start must use the defaults, and say so.
+    await ending.page.evaluate(() => localStorage.setItem('fretbloom.store',
+      'fretbloom-store 1\nb viewScale 1\nf scaleRa'));
     await ending.page.close();
 
     // 4. Offline, with nothing to fetch from: the cached page plays.
@@ -366,6 +368,8 @@ async function main() {
       decodePng(fs.readFileSync(path.join(runnerShots, 'rest.png'))), TOLERANCE.threshold);
     check(offline.lines.some((l) => / running MainScreen$/.test(l)) && within(d),
       `offline, a reload shows the title screen again: ${describe(d)} against the runner's shot`);
+    check(offline.lines.filter((l) => / note store text is unreadable; using defaults$/.test(l))
+      .length === 1, 'a torn store text is one line, and the defaults');
   } finally {
     await context.close();
     if (server) server.close();
