@@ -100,6 +100,12 @@
     });
   }
 
+  // A file that fails to arrive (the network gone during the first visit) stops the loading
+  // with an error: offer to try again rather than wait for ever.
+  window.addEventListener('error', function () {
+    if (!window.fretbloom.started) offerToPlayAgain('The game could not be loaded.');
+  });
+
   var script = document.createElement('script');
   script.src = 'fretbloom.js';
   script.onerror = function () { offerToPlayAgain('The game could not be loaded.'); };
