@@ -8,6 +8,7 @@
 // 3. The store survives a write the browser refuses; the back gesture on the title screen ends
 //    the game and the page offers to play again.
 // 4. Offline, with the server gone, a reload shows the title screen again.
+// 5. A first visit whose data file never arrives offers to try again.
 // Exit 0 when all holds, 1 on a failure, 77 when no chromium is there (outside CI only).
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -373,6 +374,23 @@ async function main() {
   } finally {
     await context.close();
     if (server) server.close();
+  }
+
+  // 5. A first visit whose data file never arrives: the page offers to try again.
+  ({server} = await serve({root: o.site, port: 0}));
+  const fresh = await driver.launchPersistentContext(path.join(o.work, 'profile-cut'), {
+    executablePath: chromium, args: CHROMIUM_FLAGS, viewport: {width: 1024, height: 768},
+    serviceWorkers: 'block'});
+  try {
+    const page = await fresh.newPage();
+    await page.route('**/fretbloom.data', (r) => r.abort());
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    const offered = await page.waitForSelector('#ended', {state: 'visible', timeout: 20000})
+      .then(() => true, () => false);
+    check(offered, 'a page whose files do not all arrive offers to try again');
+  } finally {
+    await fresh.close();
+    server.close();
   }
   console.log(failures.length === 0 ? 'browser test: all checks hold'
     : `browser test: ${failures.length} check(s) failed`);
