@@ -26,10 +26,23 @@ mergeInto(LibraryManager.library, {
       return (typeof performance !== 'undefined') ? performance.now() : Date.now();
     },
 
-    // Browsers keep a new context suspended until a touch or key; the first one resumes it.
+    // Browsers keep a new context suspended until a touch or key; the first one resumes it
+    // (older Safari only once a sound has started inside the touch: a silent one does).
     unlock: function() {
       if (!FB.ctx || FB.paused || FB.ctx.state === 'running') return;
-      FB.ctx.resume().catch(function() {});
+      try {
+        var silence = FB.ctx.createBufferSource();
+        silence.buffer = FB.ctx.createBuffer(1, 1, 22050);
+        silence.connect(FB.ctx.destination);
+        silence.start(0);
+      } catch (e) {
+      }
+      FB.quietly(FB.ctx.resume());
+    },
+
+    // Older Safari returns nothing from resume() and suspend().
+    quietly: function(promise) {
+      if (promise && promise.catch) promise.catch(function() {});
     },
 
     // The first time the context runs, plays asked for long before are dropped rather than
@@ -104,8 +117,7 @@ mergeInto(LibraryManager.library, {
       }
       var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
       try {
-        var promise = FB.ctx.decodeAudioData(copy, done, failed);
-        if (promise && promise.catch) promise.catch(function() {});
+        FB.quietly(FB.ctx.decodeAudioData(copy, done, failed));
       } catch (e) {
         failed();
       }
@@ -161,13 +173,13 @@ mergeInto(LibraryManager.library, {
   fb_audio_pause_all__deps: ['$FB'],
   fb_audio_pause_all: function() {
     FB.paused = true;
-    if (FB.ctx && FB.ctx.state === 'running') FB.ctx.suspend();
+    if (FB.ctx && FB.ctx.state === 'running') FB.quietly(FB.ctx.suspend());
   },
 
   fb_audio_resume_all__deps: ['$FB'],
   fb_audio_resume_all: function() {
     FB.paused = false;
-    if (FB.ctx && FB.unlocked) FB.ctx.resume();
+    if (FB.ctx && FB.unlocked) FB.quietly(FB.ctx.resume());
   },
 
   fb_audio_is_playing__deps: ['$FB'],
