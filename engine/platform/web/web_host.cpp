@@ -1,5 +1,6 @@
 #include "engine/platform/web/web_host.h"
 
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -70,6 +71,8 @@ bool WebHost::open(const ContextAttributes& attributes) {
         return false;
     }
     emscripten_webgl_make_context_current(m_context);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    note("web: drawing with WebGL on %s", renderer != nullptr ? renderer : "an unknown renderer");
     m_backend = std::make_unique<WebBackend>();
     emscripten_set_webglcontextlost_callback(m_canvas.c_str(), this, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback(m_canvas.c_str(), this, EM_FALSE,
