@@ -1,6 +1,8 @@
 #include "game/app/screen_flow.h"
 
+#include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
+#include "game/screens/new_level_screen.h"
 #include "game/screens/placeholder_scene.h"
 
 using namespace fretbloom::engine;
@@ -34,9 +36,9 @@ Scene* createSceneFor(ScreenId id) {
         case ScreenId::Main:
             return MainScreen::createScene();
         case ScreenId::NewLevel:
-            return placeholderScene(id);
+            return NewLevelScreen::createScene();
         case ScreenId::Level:
-            return placeholderScene(id);
+            return LevelScreen::createScene();
         case ScreenId::Chords:
             return placeholderScene(id);
         case ScreenId::Melody:

@@ -175,10 +175,14 @@ void ScreenFrame::stopBeforeBackKeyDeparture() {
 }
 
 Sprite* ScreenFrame::scaledSprite(const std::string& picture, Vec2 at, int z) {
+    return scaledSprite(this, picture, at, z);
+}
+
+Sprite* ScreenFrame::scaledSprite(Node* parent, const std::string& picture, Vec2 at, int z) {
     Sprite* sprite = Sprite::create(picture);
     if (sprite == nullptr) return nullptr;
     sprite->setPosition(at);
     sprite->setScale(POSX, POSY);
-    addChild(sprite, z);
+    parent->addChild(sprite, z);
     return sprite;
 }

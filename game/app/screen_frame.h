@@ -81,6 +81,10 @@ class ScreenFrame : public fretbloom::engine::Layer {
     // A "scaled" sprite: at `at`, scale (POSX, POSY), added to this layer at z-order `z`.
     fretbloom::engine::Sprite* scaledSprite(const std::string& picture, fretbloom::engine::Vec2 at,
                                             int z = 0);
+    // The same, added to `parent` (a layer of this class's own).
+    fretbloom::engine::Sprite* scaledSprite(fretbloom::engine::Node* parent,
+                                            const std::string& picture, fretbloom::engine::Vec2 at,
+                                            int z = 0);
 
     ViewScale* m_viewScale = nullptr;
     Particle* m_particle = nullptr;

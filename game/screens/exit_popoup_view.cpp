@@ -8,6 +8,7 @@
 #include "game/app/globals.h"
 #include "game/app/host_bridge.h"
 #include "game/app/screen_flow.h"
+#include "game/screens/panel_layout.h"
 
 using namespace fretbloom::engine;
 namespace act = fretbloom::engine::actions;
@@ -19,8 +20,8 @@ const FrameRow kRow{.name = "ExitPopoupView",
                     .commons = {},
                     .perFrame = true,
                     .touchOn = true};
-constexpr float kButtonScaleX = 0.8f;
-constexpr float kButtonScaleY = 0.85f;
+using panel_layout::kButtonScaleX;
+using panel_layout::kButtonScaleY;
 }  // namespace
 
 ExitPopoupView::ExitPopoupView() : Overlay(kRow) {}
@@ -36,24 +37,25 @@ void ExitPopoupView::buildContent() {
     addChild(m_page, 10);
 
     m_background = Sprite::create("loading_LandScape_background.png");
-    m_background->setPosition(POSX * 512, POSY * 384);
+    m_background->setPosition(POSX * panel_layout::kPageCentre.x,
+                              POSY * panel_layout::kPageCentre.y);
     m_background->setScale(POSX, POSY);
     m_page->addChild(m_background);
 
     m_title = Sprite::create("exit_title_3_2.png");
     m_title->setScale(1);
-    m_title->setPosition(POSX * 511, POSY * 67);
+    m_title->setPosition(POSX * panel_layout::kTitle.x, POSY * panel_layout::kTitle.y);
     m_page->addChild(m_title);
 
-    const Vec2 no = {POSX * 906, POSY * 394};
+    const Vec2 no = {POSX * panel_layout::kNo.x, POSY * panel_layout::kNo.y};
     m_no = Sprite::create("exit_no.png");
     m_no->setPosition(no);
     m_page->addChild(m_no);
     m_more = Sprite::create("exit_more.png");
-    m_more->setPosition(no.x, no.y - 150);
+    m_more->setPosition(no.x, no.y - panel_layout::kButtonStep);
     m_page->addChild(m_more);
     m_yes = Sprite::create("exit_yes.png");
-    m_yes->setPosition(no.x, no.y + 150);
+    m_yes->setPosition(no.x, no.y + panel_layout::kButtonStep);
     m_page->addChild(m_yes);
     for (Sprite* button : {m_no, m_more, m_yes}) button->setScale(kButtonScaleX, kButtonScaleY);
 }

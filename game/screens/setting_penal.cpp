@@ -8,6 +8,7 @@
 #include "game/app/globals.h"
 #include "game/app/host_bridge.h"
 #include "game/screens/exit_popoup_view.h"
+#include "game/screens/panel_layout.h"
 
 using namespace fretbloom::engine;
 namespace act = fretbloom::engine::actions;
@@ -32,12 +33,13 @@ void setting_penal::beforeCommonChildren() {
 
 void setting_penal::buildContent() {
     m_back = Sprite::create("Setting_Back.png");
-    m_back->setPosition(POSX * 50, POSY * 600);
+    m_back->setPosition(POSX * panel_layout::kBack.x, POSY * panel_layout::kBack.y);
     m_back->setScale(POSX * m_buttonScale, POSY * m_buttonScale);
     m_back->setTag(kBackActive);
     addChild(m_back, 4);
 
-    m_moreApps = scaledSprite("Setting_4.png", {POSX * 974, POSY * 600}, 0);
+    m_moreApps = scaledSprite(
+        "Setting_4.png", {POSX * panel_layout::kMoreApps.x, POSY * panel_layout::kMoreApps.y}, 0);
 
     m_touchBlock = true;
     scheduleOnce([this] { Touch_true(); }, 1.5f, "Touch_true");

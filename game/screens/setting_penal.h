@@ -2,7 +2,7 @@
 // The overlay every activity screen puts on top of itself: a back button that opens the exit
 // popup (as the back key does) and a more-apps button. The back button stays still for the
 // first 1.5 s; while the popup is open the panel ignores touches. The owner's node tree owns
-// the panel and the popup it adds; both are safe to use from the owner's callbacks.
+// the panel and the popup it adds; the owner may call level_btn_effect() from any callback.
 
 #include "game/app/screen_frame.h"
 

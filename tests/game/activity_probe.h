@@ -11,8 +11,9 @@
 #include "engine/sprite.h"
 #include "game/app/globals.h"
 #include "game/screens/exit_popoup_view.h"
+#include "game/screens/panel_layout.h"
 #include "game/screens/setting_penal.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/first_screen.h"
 
 namespace fbtest {
 
@@ -57,7 +58,7 @@ class ActivityProbe : public Screen<ActivityProbe> {
   protected:
     void buildContent() override {
         control = fe::Sprite::create("LS_play.png");
-        control->setPosition(906, 394);
+        control->setPosition(panel_layout::kNo);
         addChild(control, 0);
     }
 
@@ -68,20 +69,13 @@ class ActivityProbe : public Screen<ActivityProbe> {
 };
 
 // The probe running as the first scene, set up at frame 0.
-class ActivityTest : public GameTest {
+class ActivityTest : public FirstScreenTest<ActivityProbe> {
   protected:
     void SetUp() override {
-        eng().director().setDesignResolution({1024, 768}, fe::ResolutionPolicy::ExactFit);
-        eng().director().runWithScene(ActivityProbe::createScene());
-        probe = screenAs<ActivityProbe>();
-        ASSERT_NE(probe, nullptr);
+        FirstScreenTest::SetUp();
+        probe = screen;
         ASSERT_NE(probe->panel(), nullptr);
     }
-    // The trace time stamp of a frame.
-    [[nodiscard]] static std::string stamp(std::uint64_t frame) {
-        return fe::formatString("%.3f", static_cast<double>(frame) / 60.0);
-    }
-    [[nodiscard]] std::uint64_t now() { return eng().frameCount(); }
     // Opens the popup through the back key, as a child would.
     ExitPopoupView* openPopup() {
         backKey();

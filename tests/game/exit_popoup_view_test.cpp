@@ -1,6 +1,7 @@
 #include "game/screens/exit_popoup_view.h"
 
 #include "engine/store.h"
+#include "game/screens/panel_layout.h"
 #include "tests/game/activity_probe.h"
 
 namespace fbtest {
@@ -9,9 +10,9 @@ namespace {
 using fe::TouchPhase;
 using fe::Vec2;
 
-constexpr Vec2 kYes{906, 544};
-constexpr Vec2 kNo{906, 394};
-constexpr Vec2 kMore{906, 244};
+using panel_layout::kMore;
+using panel_layout::kNo;
+using panel_layout::kYes;
 
 class ExitPopupTest : public ActivityTest {
   protected:
@@ -47,7 +48,7 @@ TEST_F(ExitPopupTest, CoversTheActivityWithThreeButtonsDownTheRightSide) {
     const fe::Rect bg = button("loading_LandScape_background.png")->boundingBox();
     EXPECT_EQ(bg.minX(), 0);
     EXPECT_EQ(bg.maxY(), 768);
-    EXPECT_EQ(button("exit_title_3_2.png")->position(), Vec2(511, 67));
+    EXPECT_EQ(button("exit_title_3_2.png")->position(), panel_layout::kTitle);
     const std::pair<const char*, Vec2> buttons[] = {
         {"exit_yes.png", kYes}, {"exit_no.png", kNo}, {"exit_more.png", kMore}};
     for (const auto& [picture, at] : buttons) {
@@ -97,7 +98,7 @@ TEST_F(ExitPopupTest, NoClosesThePageAtOnceAndThePanelAndTheActivityReactAgain) 
     tap(kNo.x, kNo.y);  // the activity's own control, uncovered now
     advance();
     EXPECT_EQ(probe->heard, (std::vector<std::string>{"began", "ended"}));
-    tap(50, 600);  // the panel's back button
+    tap(panel_layout::kBack.x, panel_layout::kBack.y);
     EXPECT_NE(probe->popup(), nullptr);
     EXPECT_TRUE(isExitShow);
 }
@@ -180,15 +181,7 @@ class ExitPopupAnswer : public ExitPopupTest, public ::testing::WithParamInterfa
 TEST_P(ExitPopupAnswer, ReachesNothingUnderThePage) {
     const Answer& a = GetParam();
     traceOut.str("");
-    touch(TouchPhase::Began, a.down.x, a.down.y);
-    advance();
-    for (int i = 1; i <= a.moves; ++i) {
-        const float f = static_cast<float>(i) / static_cast<float>(a.moves);
-        touch(TouchPhase::Moved, a.down.x + (a.up.x - a.down.x) * f,
-              a.down.y + (a.up.y - a.down.y) * f);
-        advance();
-    }
-    touch(TouchPhase::Ended, a.up.x, a.up.y);
+    drag(a.down, a.up, a.moves);
     advance();
     // Yes fades the activity out; it is gone once the fade is over.
     EXPECT_TRUE(probe->heard.empty()) << a.what;

@@ -2,6 +2,7 @@
 
 #include "engine/director.h"
 #include "engine/dump.h"
+#include "game/screens/panel_layout.h"
 #include "tests/game/activity_probe.h"
 
 namespace fbtest {
@@ -43,7 +44,7 @@ TEST_P(ActivityPlaceholder, SaysSoUnderTheRealNameAndLeadsOutThroughTheExitPopup
     backKey();
     advance();
     EXPECT_TRUE(isExitShow);
-    tap(906, 544);  // yes
+    tap(panel_layout::kYes.x, panel_layout::kYes.y);
     EXPECT_TRUE(traced(fe::formatString("%.3f", static_cast<double>(eng().frameCount()) / 60.0) +
                        " running NewLevelScreen"));
 }

@@ -1,6 +1,7 @@
 #include "game/screens/setting_penal.h"
 
 #include "engine/actions.h"
+#include "game/screens/panel_layout.h"
 #include "tests/game/activity_probe.h"
 
 namespace fbtest {
@@ -8,8 +9,8 @@ namespace {
 
 using fe::TouchPhase;
 
-constexpr float kBackX = 50, kBackY = 600;
-constexpr float kMoreX = 974, kMoreY = 600;
+constexpr float kBackX = panel_layout::kBack.x, kBackY = panel_layout::kBack.y;
+constexpr float kMoreX = panel_layout::kMoreApps.x, kMoreY = panel_layout::kMoreApps.y;
 
 using SettingPenalTest = ActivityTest;
 
