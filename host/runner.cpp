@@ -13,7 +13,7 @@
 #include "engine/layer.h"
 #include "engine/platform/headless/headless_backend.h"
 #include "game/app/game_application.h"
-#include "host/host_activity.h"
+#include "host/session.h"
 
 #if FB_HAVE_SDL
 #include "engine/platform/sdl/shot.h"
@@ -104,11 +104,9 @@ class Runner {
     }
 
     int run(const std::vector<ScriptCommand>& script) {
-        registerHostActivity(m_engine);
-        applyBannerOption(m_engine, m_options);
-        m_engine.director().setFrameSize({static_cast<float>(m_options.windowWidth),
-                                          static_cast<float>(m_options.windowHeight)});
-        m_engine.launch(m_app);
+        launchGame(m_engine, m_app, m_options,
+                   {static_cast<float>(m_options.windowWidth),
+                    static_cast<float>(m_options.windowHeight)});
         for (const ScriptCommand& c : script) {
             if (ended()) return 0;
             if (!execute(c)) return 1;
@@ -168,11 +166,9 @@ class Runner {
         } else if (c.name == "key") {
             m_engine.queueKey(engine::kKeyBack, true);
         } else if (c.name == "background") {
-            m_engine.trace().line("app", "background");
-            m_app.applicationDidEnterBackground();
+            enterBackground(m_engine, m_app);
         } else if (c.name == "foreground") {
-            m_engine.trace().line("app", "foreground");
-            m_app.applicationWillEnterForeground();
+            enterForeground(m_engine, m_app);
         } else if (c.name == "set") {
             if (a[1] == "bool") {
                 m_engine.store().hostSet(a[0], a[2] == "true" || a[2] == "1");
