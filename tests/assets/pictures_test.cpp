@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "game/play/play_layout.h"
 #include "tests/assets/asset_support.h"
 
 namespace fretbloom::assetgen::testing {
@@ -130,16 +131,10 @@ TEST(Pictures, TheBridgeHidesThePullAnchorsUnderIt) {
 TEST(Pictures, EveryChordButtonCarriesAName) {
     const Pixels text = load("Playarea_ChordPopupText.png");
     ASSERT_TRUE(text.data);
-    const double pos[41][2] = {
-        {},         {635, 223}, {669, 223}, {702, 223}, {735, 223}, {768, 223}, {801, 223},
-        {833, 223}, {866, 222}, {899, 223}, {933, 222}, {966, 222}, {999, 222}, {658, 156},
-        {737, 156}, {816, 156}, {895, 157}, {974, 157}, {658, 130}, {738, 130}, {817, 130},
-        {895, 130}, {974, 130}, {658, 104}, {737, 104}, {816, 104}, {895, 103}, {974, 104},
-        {657, 79},  {737, 79},  {815, 79},  {895, 79},  {973, 79},  {657, 54},  {738, 54},
-        {815, 54},  {894, 54},  {973, 54},  {658, 28},  {737, 28},  {816, 28}};
-    for (int n = 1; n <= 40; ++n) {
-        // The text picture lies on the panel at (815, 137): offsets from its centre.
-        const double dx = pos[n][0] - 815, dy = pos[n][1] - 137;
+    for (int n = 1; n <= play::kChordButtons; ++n) {
+        // The text picture lies on the panel at the popup's place: offsets from its centre.
+        const double dx = play::kChordButton[n].x - play::kChordPopup.x,
+                     dy = play::kChordButton[n].y - play::kChordPopup.y;
         int inked = 0;
         for (double y = -10; y <= 10; y += 2)
             for (double x = -14; x <= 14; x += 2) inked += text.alphaAt(dx + x, dy + y) > 128;
