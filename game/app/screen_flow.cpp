@@ -3,6 +3,7 @@
 #include "game/play/chords.h"
 #include "game/play/melody.h"
 #include "game/play/play_guitar.h"
+#include "game/repair/guitar_repair.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
 #include "game/screens/new_level_screen.h"
@@ -51,7 +52,7 @@ Scene* createSceneFor(ScreenId id) {
         case ScreenId::PlayGuitar:
             return PlayGuitar::createScene();
         case ScreenId::GuitarRepair:
-            return placeholderScene(id);
+            return Guitar_Repair::createScene();
         case ScreenId::GuitarShop:
             return GuitarShop::createScene();
         case ScreenId::GuitarShopPayment:

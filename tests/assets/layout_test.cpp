@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/play/play_layout.h"
+#include "game/repair/repair_layout.h"
 #include "tests/assets/asset_support.h"
 
 namespace fretbloom::assetgen::testing {
@@ -120,34 +121,34 @@ TEST(MelodyLayout, EachStringMeetsItsOwnRowOfDotsOnly) {
 }
 
 TEST(RepairLayout, PageButtonsLeaveTheToolsFree) {
-    const Box next = boxAt(916, 62, sizeOf("GR_NextBtn.png"));
-    const Box prev = boxAt(130, 62, sizeOf("GR_PrevBtn.png"));
-    const double icons[8][2] = {{},        {220, 72}, {372, 68}, {524, 75},
-                                {674, 66}, {828, 71}, {418, 71}, {584, 70}};
-    for (int t = 1; t <= 7; ++t) {
-        const Box icon =
-            boxAt(icons[t][0], icons[t][1], sizeOf("GR_Tool_" + std::to_string(t) + ".png"));
-        EXPECT_FALSE(overlaps(icon, next)) << "tool " << t;
-        EXPECT_FALSE(overlaps(icon, prev)) << "tool " << t;
-        for (int u = t + 1; u <= 7; ++u) {
-            const bool samePage = (t <= 5) == (u <= 5);
+    namespace rl = ::repair;
+    const Box next = boxAt(rl::kNextPage.x, rl::kNextPage.y, sizeOf("GR_NextBtn.png"));
+    const Box prev = boxAt(rl::kPrevPage.x, rl::kPrevPage.y, sizeOf("GR_PrevBtn.png"));
+    auto icon = [&](int t) {
+        return boxAt(rl::kIcon[t].x, rl::kIcon[t].y,
+                     sizeOf("GR_Tool_" + std::to_string(t) + ".png"));
+    };
+    for (int t = 1; t <= rl::kTools; ++t) {
+        EXPECT_FALSE(overlaps(icon(t), next)) << "tool " << t;
+        EXPECT_FALSE(overlaps(icon(t), prev)) << "tool " << t;
+        for (int u = t + 1; u <= rl::kTools; ++u) {
+            const bool samePage = (t <= rl::kFirstPageTools) == (u <= rl::kFirstPageTools);
             if (!samePage) continue;
-            EXPECT_FALSE(overlaps(icon, boxAt(icons[u][0], icons[u][1],
-                                              sizeOf("GR_Tool_" + std::to_string(u) + ".png"))))
-                << "tools " << t << " and " << u;
+            EXPECT_FALSE(overlaps(icon(t), icon(u))) << "tools " << t << " and " << u;
         }
     }
 }
 
 TEST(RepairLayout, TheHeldScrewdriverReachesEachBolt) {
     // The screwdriver is placed beside each bolt; its tip probe (0.3 of the close button) sits
-    // at (+30, -70) from it and must touch the bolt it turns.
+    // at its tip offset from it and must touch the bolt it turns.
+    namespace rl = ::repair;
     const Size probe = sizeOf("LS_CloseBtn.png");
-    const double spots[3][4] = {{880, 498, 916, 417}, {911, 495, 948, 412}, {943, 495, 978, 411}};
-    for (const auto& s : spots) {
-        const Box tip = boxAt(s[0] + 30, s[1] - 70, probe, 0.3, 0.3);
-        EXPECT_TRUE(overlaps(tip, boxAt(s[2], s[3], sizeOf("GuitarBolt.png"))))
-            << "bolt at " << s[2];
+    for (int b = 1; b <= rl::kStrings; ++b) {
+        const auto at = rl::kScrewdriverAt[b] + rl::kScrewdriverTip;
+        const Box tip = boxAt(at.x, at.y, probe, rl::kProbeScale, rl::kProbeScale);
+        EXPECT_TRUE(overlaps(tip, boxAt(rl::kBolt[b].x, rl::kBolt[b].y, sizeOf("GuitarBolt.png"))))
+            << "bolt " << b;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/play/play_layout.h"
+#include "game/repair/repair_layout.h"
 #include "tests/assets/asset_support.h"
 
 namespace fretbloom::assetgen::testing {
@@ -82,8 +83,8 @@ TEST(Pictures, BackgroundsAreOpaqueToTheCorners) {
 
 struct Tip {
     const char* picture;
-    double dx, dy;   // the tip probe's offset from the finger, design points
-    double turnDeg;  // the sprite's own rotation while held (clockwise)
+    ::repair::Vec2 offset;  // the tip probe's offset from the finger, design points
+    double turnDeg;         // the sprite's own rotation while held (clockwise)
 };
 
 class HeldTool : public ::testing::TestWithParam<Tip> {};
@@ -94,19 +95,23 @@ TEST_P(HeldTool, IsDrawnWhereItsTipProbeWorks) {
     ASSERT_TRUE(p.data) << t.picture;
     // Undo the sprite's clockwise turn to find the tip in the picture.
     const double a = t.turnDeg * 3.14159265358979323846 / 180;
-    const double x = t.dx * std::cos(a) - t.dy * std::sin(a),
-                 y = t.dx * std::sin(a) + t.dy * std::cos(a);
+    const double dx = t.offset.x, dy = t.offset.y;
+    const double x = dx * std::cos(a) - dy * std::sin(a), y = dx * std::sin(a) + dy * std::cos(a);
     EXPECT_GT(p.alphaNear(x, y, 6), 128)
         << t.picture << ": nothing drawn at the tip (" << x << ", " << y << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Repair, HeldTool,
-    ::testing::Values(Tip{"GR_Tool1_use_1.png", 0, 40, 0}, Tip{"GR_Tool1_use_2.png", 0, 40, 0},
-                      Tip{"GR_useool_brush.png", -50, -50, 20}, Tip{"GR_useTool_4.png", -30, 70, 0},
-                      Tip{"GR_useTool_5_1.png", -50, 70, 0}, Tip{"GR_useTool_5_2.png", -50, 70, 0},
-                      Tip{"GR_useTool_6_1.png", 30, -70, 0}, Tip{"GR_useTool_7_1.png", -20, 70, 0},
-                      Tip{"GR_useTool_7_2.png", -20, 70, 0}));
+INSTANTIATE_TEST_SUITE_P(Repair, HeldTool,
+                         ::testing::Values(Tip{"GR_Tool1_use_1.png", ::repair::kSprayTip, 0},
+                                           Tip{"GR_Tool1_use_2.png", ::repair::kSprayTip, 0},
+                                           Tip{"GR_useool_brush.png", ::repair::kBrushTip,
+                                               ::repair::kBrushTurn},
+                                           Tip{"GR_useTool_4.png", ::repair::kGlueTip, 0},
+                                           Tip{"GR_useTool_5_1.png", ::repair::kPluckerTip, 0},
+                                           Tip{"GR_useTool_5_2.png", ::repair::kPluckerTip, 0},
+                                           Tip{"GR_useTool_6_1.png", ::repair::kScrewdriverTip, 0},
+                                           Tip{"GR_useTool_7_1.png", ::repair::kPinPickerTip, 0},
+                                           Tip{"GR_useTool_7_2.png", ::repair::kPinPickerTip, 0}));
 
 TEST(Pictures, TheBridgeHidesThePullAnchorsUnderIt) {
     // Three close buttons at 0.5 stay shown at (182, 378) for the whole repair; the bridge in
@@ -114,16 +119,17 @@ TEST(Pictures, TheBridgeHidesThePullAnchorsUnderIt) {
     const Size close = sizeOf("LS_CloseBtn.png");
     struct Bridge {
         const char* picture;
-        double x, y;
+        ::repair::Vec2 at;
     };
-    for (const Bridge& b :
-         {Bridge{"GuitarStand.png", 179, 387}, Bridge{"GuitarStand_shadow.png", 168, 379},
-          Bridge{"Guitarstandoriginal.png", 168, 379}}) {
+    const ::repair::Vec2 anchor = ::repair::kPullAnchor;
+    for (const Bridge& b : {Bridge{"GuitarStand.png", ::repair::kBrokenStand},
+                            Bridge{"GuitarStand_shadow.png", ::repair::kStandShadow},
+                            Bridge{"Guitarstandoriginal.png", ::repair::kRepairedStand}}) {
         const Pixels p = load(b.picture);
         ASSERT_TRUE(p.data) << b.picture;
         for (double dx = -close.w / 4; dx <= close.w / 4; dx += 2)
             for (double dy = -close.h / 4; dy <= close.h / 4; dy += 2)
-                ASSERT_EQ(p.alphaAt(182 + dx - b.x, 378 + dy - b.y), 255)
+                ASSERT_EQ(p.alphaAt(anchor.x + dx - b.at.x, anchor.y + dy - b.at.y), 255)
                     << b.picture << " lets the anchor show at offset " << dx << "," << dy;
     }
 }
