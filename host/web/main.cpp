@@ -15,7 +15,7 @@
 #include "engine/platform/web/web_store.h"
 #include "engine/trace.h"
 #include "game/app/game_application.h"
-#include "host/host_activity.h"
+#include "host/session.h"
 
 namespace {
 
@@ -92,8 +92,9 @@ int main(int argc, char** argv) {
     config.trace = &std::cout;  // the console: a damaged store text read at start is traced too
     auto* eng = new engine::Engine(config, web->backend());
 
-    host::registerHostActivity(*eng);
-    host::applyBannerOption(*eng, options.host);
-    web->run(*eng, *app, options.paused);
+    host::launchGame(*eng, *app, options.host, web->prepare(*eng));
+    web->run({.background = [eng, app] { host::enterBackground(*eng, *app); },
+              .foreground = [eng, app] { host::enterForeground(*eng, *app); }},
+             options.paused);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/platform/web/browser.h"
 #include "engine/trace.h"
@@ -93,15 +92,18 @@ void WebHost::contextRestored() {
     if (m_engine != nullptr && !m_ended) draw();
 }
 
-void WebHost::run(Engine& engine, Application& app, bool startPaused) {
+Size WebHost::prepare(Engine& engine) {
     m_engine = &engine;
-    m_app = &app;
-    m_paused = startPaused;
     g_host = this;
     engine.trace().setClock([this] { return m_ticks + m_hiddenTicks; });
     m_input = std::make_unique<WebInput>(engine, m_canvas);
     resized();
-    engine.launch(app);
+    return engine.director().frameSize();
+}
+
+void WebHost::run(const WebCallbacks& callbacks, bool startPaused) {
+    m_callbacks = callbacks;
+    m_paused = startPaused;
     m_input->attach();
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
@@ -179,15 +181,13 @@ void WebHost::visibilityChanged(bool hidden) {
     if (hidden) {
         m_input->hide();
         m_hiddenSince = emscripten_get_now();
-        m_engine->trace().line("app", "background");
-        m_app->applicationDidEnterBackground();
+        if (m_callbacks.background) m_callbacks.background();
     } else {
         // With the clock stopped by the hook, the steps asked for while hidden are the time.
         const double away = m_paused ? 0.0 : emscripten_get_now() - m_hiddenSince;
         m_hiddenTicks += static_cast<std::uint64_t>(std::max(0.0, away) * 60.0 / 1000.0);
         m_input->show();
-        m_engine->trace().line("app", "foreground");
-        m_app->applicationWillEnterForeground();
+        if (m_callbacks.foreground) m_callbacks.foreground();
         m_step.restart();
         m_lastFrame = -1;
     }

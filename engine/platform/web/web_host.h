@@ -1,14 +1,16 @@
 #pragma once
 // The web loop: a WebGL context on the page's canvas, the input, and the game's ticks at 60 a
 // second from the browser's animation frames (fixed step, as on the desktop), drawn after each
-// batch. The hidden page is the background. Once the game ends no frame, input or sound call
-// follows, and the page is told so that it can offer to play again.
+// batch. The hidden page is the background, which the host answers through WebCallbacks.
+// Once the game ends no frame, input or sound call follows, and the page is told so that it
+// can offer to play again.
 //
 // The step-and-pause hook (fretbloom_pause, fretbloom_step, ... exported to the page) stops
 // the clock and runs whole ticks on demand, so that a test sees the same tick as the headless
 // runner. Everything runs on the browser's main thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,8 +21,13 @@
 
 namespace fretbloom::engine {
 
-class Application;
 class Engine;
+
+// What the host does when the page hides and shows again (the game's background steps).
+struct WebCallbacks {
+    std::function<void()> background;
+    std::function<void()> foreground;
+};
 
 class WebHost {
   public:
@@ -34,9 +41,13 @@ class WebHost {
     bool open(const ContextAttributes& attributes);
     [[nodiscard]] WebBackend* backend() { return m_backend.get(); }
 
-    // Launches the game and hands the loop to the browser; returns at once. With startPaused
-    // no tick runs until the hook asks for one. The host must live as long as the page.
-    void run(Engine& engine, Application& app, bool startPaused);
+    // Fits the canvas to the window and gives the engine's trace the page's clock (ticks run,
+    // plus the time spent hidden); returns the drawing buffer's size in pixels, the physical
+    // window the game is told of at launch.
+    Size prepare(Engine& engine);
+    // Once the game has launched: hands the loop to the browser and returns at once. With
+    // startPaused no tick runs until the hook asks for one. Lives as long as the page.
+    void run(const WebCallbacks& callbacks, bool startPaused);
 
     // The hook.
     void pause() { m_paused = true; }
@@ -63,7 +74,7 @@ class WebHost {
     std::unique_ptr<WebBackend> m_backend;
     std::unique_ptr<WebInput> m_input;
     Engine* m_engine = nullptr;
-    Application* m_app = nullptr;
+    WebCallbacks m_callbacks;
     FixedStep m_step;
     double m_lastFrame = -1;
     double m_hiddenSince = 0;
