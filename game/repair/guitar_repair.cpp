@@ -222,6 +222,9 @@ void Guitar_Repair::pickTool(int tool, Vec2 at) {
             return;
     }
     m_icon[tool]->setVisible(false);
+    // Tools 5 to 7 show their icon before they are home: taken again then, the tool leaves its
+    // way home, whose end would hide it and let go of it in the child's hand.
+    heldTool(tool)->stopAllActions();
     heldTool(tool)->setPosition(at);
     heldTool(tool)->setVisible(true);
 }
