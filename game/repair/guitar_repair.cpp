@@ -206,6 +206,9 @@ void Guitar_Repair::pickTool(int tool, Vec2 at) {
         case 4:
             m_hint->HideHandHint();
             m_standShadow->setVisible(true);
+            // The glue drag tests its nozzle before moving it: a tip left over the glue line by an
+            // earlier lift would glue from the panel.
+            moveTip(at, kGlueTip);
             break;
         case 5:
             m_hint->HideHandHint();

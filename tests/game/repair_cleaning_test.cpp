@@ -381,6 +381,27 @@ TEST_F(GluingTest, TheGlueLineTakesTwentyOneMovesAndTheToolOnlySlidesUpAndDown) 
     EXPECT_EQ(hand()->position(), (rl::kIcon[4] + rl::kDiskStart[2]) * 0.5f);
 }
 
+TEST_F(GluingTest, AGlueToolTakenAgainStartsFromTheFingerNotFromWhereItWasLifted) {
+    reach(4);
+    toStand();
+    rub(kStand, 5);
+    const float filled = s("glueLine")->scaleY();
+    lift(kStand);
+    advance(30);
+    ASSERT_TRUE(s("icon", 4)->isVisible());
+
+    // The first move of the new pick, still in the panel: nothing to glue there.
+    press(rl::kIcon[4]);
+    const Vec2 finger = rl::kIcon[4] + Vec2(16, 30);
+    moveTo(finger);
+    EXPECT_EQ(s("heldGlue")->position(), finger);
+    EXPECT_FLOAT_EQ(s("glueLine")->scaleY(), filled);
+    // Back over the line, the glue goes on from where it was.
+    moveTo(kStand);
+    moveTo(kStand);
+    EXPECT_FLOAT_EQ(s("glueLine")->scaleY(), filled + 0.05f);
+}
+
 TEST_F(GluingTest, EachGluePlaceBringsItsBiteAndBothFinishTheDisk) {
     reach(4);
     glueStand();
