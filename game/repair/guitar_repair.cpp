@@ -226,8 +226,9 @@ void Guitar_Repair::pickTool(int tool, Vec2 at) {
     }
     m_icon[tool]->setVisible(false);
     // Tools 5 to 7 show their icon before they are home: taken again then, the tool leaves its
-    // way home, whose end would hide it and let go of it in the child's hand.
-    heldTool(tool)->stopAllActions();
+    // way home, whose end would hide it and let go of it in the child's hand. (Their sprites
+    // carry no job's end; the spray, tissue and glue tool do, so theirs run on.)
+    if (tool > 4) heldTool(tool)->stopAllActions();
     heldTool(tool)->setPosition(at);
     heldTool(tool)->setVisible(true);
 }

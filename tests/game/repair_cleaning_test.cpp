@@ -157,6 +157,29 @@ TEST_F(CleaningTest, TheEmptyDiscOfAToolStillOutCannotBePicked) {
     EXPECT_EQ(s("icon", 3)->opacity(), rl::kAvailable);
 }
 
+TEST_F(CleaningTest, ASpraySprayingOnItsWayHomeStillEndsTheJobWhenTakenAgain) {
+    for (int d : {1, 2, 3}) {
+        spray(d);
+        lift(sprayFinger(d));
+        advance(kSprayRun);
+    }
+    // Lifted early, the spray flies home; a finger down again at once still drives its nozzle.
+    press(rl::kIcon[1]);
+    moveTo({600, 640});
+    lift({600, 640});
+    press({600, 640});
+    slide({600, 640}, sprayFinger(4), 8);
+    ASSERT_EQ(s("sprayMarker", 4)->opacity(), 0);
+    lift(sprayFinger(4));
+    // Home, its icon is back while the last spray still runs: taken again, it must not stop it.
+    advance(20);
+    ASSERT_TRUE(s("icon", 1)->isVisible());
+    press(rl::kIcon[1]);
+    advance(kSprayRun);
+    EXPECT_TRUE(doneMark(1)->isVisible());
+    EXPECT_EQ(s("icon", 2)->opacity(), rl::kAvailable);
+}
+
 TEST_F(CleaningTest, ThirteenRubsCleanASpotAndItsLiquidGoesJustBefore) {
     sprayAll();
     ASSERT_EQ(s("icon", 2)->opacity(), rl::kAvailable);
