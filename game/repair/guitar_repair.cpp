@@ -218,9 +218,12 @@ void Guitar_Repair::pickTool(int tool, Vec2 at) {
             m_hint->HideHandHint();
             m_screwdriverMarker->setVisible(true);
             break;
-        case 7:
-            m_hint->ShowRoundHint(0.3f, {POSX * kPin.x, POSY * kPin.y});
+        case 7: {
+            // A pin taken before the last put-back is still in the picker: ring its new place.
+            const Vec2 goal = pinPicked ? kPinPlace : kPin;
+            m_hint->ShowRoundHint(0.3f, {POSX * goal.x, POSY * goal.y});
             break;
+        }
         default:
             return;
     }
