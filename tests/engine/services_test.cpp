@@ -124,11 +124,17 @@ TEST_F(Sounds, AnEffectEndsAfterItsLengthPausedTimeAsideAndALoopNeverEnds) {
     EXPECT_FALSE(audio.isPlaying(loop));
 }
 
-TEST_F(Sounds, AFileWithNoSoundInItIsTracedSilent) {
+TEST_F(Sounds, AFileWithNoSoundInItIsMissingOnceAndTracedSilent) {
     const int id = eng().audio().playEffect("junk.mp3");
+    const int again = eng().audio().playEffect("junk.mp3");
     EXPECT_FALSE(eng().audio().isPlaying(id));
-    EXPECT_NE(trace().find("sound silent id=" + std::to_string(id)), std::string::npos) << trace();
-    EXPECT_EQ(trace().find("asset missing"), std::string::npos);
+    const std::string t = trace();
+    EXPECT_NE(t.find("sound silent id=" + std::to_string(id)), std::string::npos) << t;
+    EXPECT_NE(t.find("sound silent id=" + std::to_string(again)), std::string::npos) << t;
+    EXPECT_NE(t.find("asset missing \"junk.mp3\""), std::string::npos) << t;
+    EXPECT_EQ(t.find("asset missing"), t.rfind("asset missing")) << t;
+    eng().audio().playEffect("short.mp3");
+    EXPECT_EQ(trace().find("asset missing"), trace().rfind("asset missing"));
 }
 
 TEST_F(Sounds, AMissingFileIsSilentAndReportedOnce) {
