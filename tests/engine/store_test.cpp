@@ -19,17 +19,9 @@ namespace {
 
 class StoreFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("fb-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        path = (dir / "store.txt").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-    std::string path;
+    fbtest::TempDir scratch{"store"};
+    std::filesystem::path dir = scratch.path();
+    std::string path = (dir / "store.txt").string();
 };
 
 TEST_F(StoreFile, AFreshInstanceReadsBackEveryTypeAfterFlush) {
