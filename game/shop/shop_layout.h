@@ -41,6 +41,9 @@ inline constexpr std::array<Vec2, 3> kTitles = {{{}, {50, 637}, {1000, 619}}};
 // The floor's background picture, on the floor.
 inline constexpr Vec2 kFloorBackground{512, 384};
 
+// A big item's tick badge, from the middle of the item's picture: just above its top edge.
+inline constexpr Vec2 kBigItemTick{55, 170};
+
 // The floor slides in from x -500 to 500 and is then panned within these bounds.
 inline constexpr float kFloorStartX = -500;
 inline constexpr float kFloorRestX = 500;
