@@ -52,7 +52,7 @@ Engine::Engine(EngineConfig config, Backend* backend)
       m_backend(backend),
       m_trace(m_config.trace),
       m_audio(backend, &m_trace, m_config.resourcesDir),
-      m_store(m_config.storePath, &m_trace),
+      m_store(m_config.storePath, &m_trace, m_config.storeMedium),
       m_images(m_config.resourcesDir),
       m_random(m_config.seed, 54),
       m_particleRandom(m_config.seed, 1013) {
@@ -61,6 +61,7 @@ Engine::Engine(EngineConfig config, Backend* backend)
     m_fonts = std::make_unique<FontCache>(m_config.resourcesDir, &m_trace);
     m_particles = std::make_unique<ParticleCache>(m_config.resourcesDir);
     m_director.setStopHook([this] { cancelTouchesForBackground(); });
+    m_scheduler.setHaltCheck([this] { return m_director.hasEnded(); });
     m_trace.setClock([this] { return m_frame; });
 }
 
@@ -191,10 +192,12 @@ void Engine::stepActions(Node* root) {
             }
         }
         Node* n = nodes[k];
+        if (m_director.hasEnded()) return;
         if (!n->isRunning()) continue;
         ++n->m_iteratingActions;
         const std::size_t count = n->m_actions.size();
         for (std::size_t i = 0; i < count; ++i) {
+            if (m_director.hasEnded()) break;
             RunningAction& e = n->m_actions[i];
             if (e.stopped || e.firstFrame > m_frame || !n->isRunning()) continue;
             // Mid-way through a leaf nothing but the leaf changes: skip the chain around it.

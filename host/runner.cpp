@@ -12,7 +12,7 @@
 #include "engine/layer.h"
 #include "engine/platform/headless/headless_backend.h"
 #include "game/app/game_application.h"
-#include "host/host_activity.h"
+#include "host/session.h"
 
 #if FB_HAVE_SDL
 #include "engine/platform/sdl/shot.h"
@@ -196,14 +196,12 @@ const Command kCommands[] = {
      }},
     {"background", none,
      [](Runner& r, const Args&, std::string&) {
-         r.engine().trace().line("app", "background");
-         r.app().applicationDidEnterBackground();
+         enterBackground(r.engine(), r.app());
          return true;
      }},
     {"foreground", none,
      [](Runner& r, const Args&, std::string&) {
-         r.engine().trace().line("app", "foreground");
-         r.app().applicationWillEnterForeground();
+         enterForeground(r.engine(), r.app());
          return true;
      }},
     {"set",
@@ -251,11 +249,9 @@ const Command* find(const std::string& name) {
 }
 
 bool Runner::run(const std::vector<ScriptCommand>& script, std::string& error) {
-    registerHostActivity(m_engine);
-    applyBannerOption(m_engine, m_options);
-    m_engine.director().setFrameSize(
+    launchGame(
+        m_engine, m_app, m_options,
         {static_cast<float>(m_options.windowWidth), static_cast<float>(m_options.windowHeight)});
-    m_engine.launch(m_app);
     for (const ScriptCommand& c : script) {
         if (ended() || traceFailed()) break;
         if (!find(c.name)->run(*this, c.args, error)) return false;

@@ -209,6 +209,9 @@ void Guitar_Repair::pickTool(int tool, Vec2 at) {
         case 4:
             m_hint->HideHandHint();
             m_standShadow->setVisible(true);
+            // The glue drag tests its nozzle before moving it: a tip left over the glue line by an
+            // earlier lift would glue from the panel.
+            moveTip(at, kGlueTip);
             break;
         case 5:
             m_hint->HideHandHint();
@@ -218,13 +221,20 @@ void Guitar_Repair::pickTool(int tool, Vec2 at) {
             m_hint->HideHandHint();
             m_screwdriverMarker->setVisible(true);
             break;
-        case 7:
-            m_hint->ShowRoundHint(0.3f, {POSX * kPin.x, POSY * kPin.y});
+        case 7: {
+            // A pin taken before the last put-back is still in the picker: ring its new place.
+            const Vec2 goal = pinPicked ? kPinPlace : kPin;
+            m_hint->ShowRoundHint(0.3f, {POSX * goal.x, POSY * goal.y});
             break;
+        }
         default:
             return;
     }
     m_icon[tool]->setVisible(false);
+    // Tools 5 to 7 show their icon before they are home: taken again then, the tool leaves its
+    // way home, whose end would hide it and let go of it in the child's hand. (Their sprites
+    // carry no job's end; the spray, tissue and glue tool do, so theirs run on.)
+    if (tool > 4) heldTool(tool)->stopAllActions();
     heldTool(tool)->setPosition(at);
     heldTool(tool)->setVisible(true);
 }

@@ -16,7 +16,6 @@
 #include "engine/sprite.h"
 #include "fixture.h"
 #include "mp3_bytes.h"
-#include "tests/temp_dir.h"
 
 namespace fretbloom::engine {
 namespace {
@@ -72,22 +71,14 @@ TEST(Bridge, AFailedLookupFindsNothing) {
     EXPECT_EQ(calls, 1);
 }
 
-class Sounds : public EngineTest {
+class Sounds : public testing::FilesTest {
   protected:
-    Sounds() : EngineTest(config()) {}
-    static EngineConfig config() {
-        // Per process: ctest runs each case as its own process, in parallel.
-        static const fbtest::TempDir dir("sounds");
-        static const bool written = [] {
-            std::ofstream(dir.path() / "a.mp3") << testing::mp3Frames(100);
-            std::ofstream(dir.path() / "b.mp3") << testing::mp3Frames(100);
-            // 23 frames of 1152 samples at 44.1 kHz: 0.6008 s, so 37 ticks.
-            std::ofstream(dir.path() / "short.mp3") << testing::mp3Frames(23);
-            std::ofstream(dir.path() / "junk.mp3") << "this is no sound at all";
-            return true;
-        }();
-        (void)written;
-        return {dir.path().string(), "", 1};
+    Sounds() : FilesTest("sounds") {
+        write("a.mp3", testing::mp3Frames(100));
+        write("b.mp3", testing::mp3Frames(100));
+        // 23 frames of 1152 samples at 44.1 kHz: 0.6008 s, so 37 ticks.
+        write("short.mp3", testing::mp3Frames(23));
+        write("junk.mp3", "this is no sound at all");
     }
 };
 
@@ -341,13 +332,10 @@ TEST_F(Text, AMissingFontStillLaysTextOutAndIsReported) {
     EXPECT_NE(trace().find("asset missing \"none.ttf\""), std::string::npos);
 }
 
-class Emitters : public EngineTest {
+class Emitters : public testing::FilesTest {
   protected:
-    Emitters() : EngineTest({dir().string(), "", 9}) {}
-    static std::filesystem::path dir() {
-        static const fbtest::TempDir scratch("particles");
-        const std::filesystem::path& d = scratch.path();
-        std::ofstream(d / "burst.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+    Emitters() : FilesTest("particles") {
+        write("burst.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
 <key>textureFileName</key><string>star.png</string>
 <key>maxParticles</key><integer>20</integer>
@@ -358,8 +346,7 @@ class Emitters : public EngineTest {
 <key>gravityy</key><real>-200</real>
 <key>startParticleSize</key><real>10</real><key>finishParticleSize</key><real>2</real>
 <key>unknownKey</key><string>ignored</string>
-</dict></plist>)";
-        return d;
+</dict></plist>)");
     }
 };
 

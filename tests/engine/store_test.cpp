@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -19,17 +20,9 @@ namespace {
 
 class StoreFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("fb-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        path = (dir / "store.txt").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-    std::string path;
+    fbtest::TempDir scratch{"store"};
+    std::filesystem::path dir = scratch.path();
+    std::string path = (dir / "store.txt").string();
 };
 
 TEST_F(StoreFile, AFreshInstanceReadsBackEveryTypeAfterFlush) {
@@ -178,6 +171,38 @@ TEST(StoreMemory, WithoutAPathNothingIsWrittenAnywhere) {
     std::filesystem::current_path(was);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     EXPECT_FALSE(Store().getBool("a"));
+}
+
+// A medium like the browser's localStorage: one text, replaced whole or not at all.
+struct TextMedium : StoreMedium {
+    std::optional<std::string> text;
+    bool refuse = false;
+    bool read(std::string& out) override {
+        if (!text) return false;
+        out = *text;
+        return true;
+    }
+    bool write(const std::string& t) override {
+        if (refuse) return false;
+        text = t;
+        return true;
+    }
+};
+
+TEST(StoreOnAMedium, AFreshStoreReadsWhatTheLastGoodFlushWrote) {
+    TextMedium medium;
+    {
+        Store s({}, nullptr, &medium);
+        s.setFloat("scaleRate", 0.75f);
+        ASSERT_TRUE(s.flush());
+        s.setFloat("scaleRate", 0.5f);
+        medium.refuse = true;  // the quota is full
+        EXPECT_FALSE(s.flush());
+        EXPECT_FLOAT_EQ(s.getFloat("scaleRate"), 0.5f);  // memory keeps the newest value
+    }
+    EXPECT_FLOAT_EQ(Store({}, nullptr, &medium).getFloat("scaleRate"), 0.75f);
+    medium.text = medium.text->substr(0, medium.text->size() - 3);
+    EXPECT_FLOAT_EQ(Store({}, nullptr, &medium).getFloat("scaleRate", 1.0f), 1.0f);
 }
 
 }  // namespace

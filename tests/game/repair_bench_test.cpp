@@ -199,6 +199,38 @@ INSTANTIATE_TEST_SUITE_P(Tools, PutBack,
                                            PutBackCase{6, 12, "", false},
                                            PutBackCase{7, 12, "", false}));
 
+// Tools 5 to 7 show their icon 0.2 s after the lift, while they still fly home for 0.3 s more.
+class PickedOnItsWayHome : public RepairTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PickedOnItsWayHome, AToolTakenAgainBeforeItIsHomeStaysInTheHand) {
+    const int tool = GetParam();
+    reach(tool);
+    press(rl::kIcon[tool]);
+    moveTo(kNowhere);
+    lift(kNowhere);
+    advance(18);
+    ASSERT_TRUE(s("icon", tool)->isVisible());
+    press(rl::kIcon[tool]);
+    advance(30);  // past the end of the flight home the tool was taken from
+
+    fe::Sprite* held = s(heldRole(tool));
+    EXPECT_TRUE(repair->toolHeld);
+    EXPECT_TRUE(held->isVisible());
+    EXPECT_FALSE(s("icon", tool)->isVisible());
+    const Vec2 finger{620, 600};
+    moveTo(finger);
+    EXPECT_EQ(held->position(), finger);
+    // Lifted now, it goes home as any tool does and can be taken once more.
+    lift(finger);
+    advance(30);
+    EXPECT_FALSE(repair->toolHeld);
+    EXPECT_TRUE(s("icon", tool)->isVisible());
+    press(rl::kIcon[tool]);
+    EXPECT_TRUE(repair->toolHeld);
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolsBackEarly, PickedOnItsWayHome, ::testing::Values(5, 6, 7));
+
 TEST_F(RepairTest, LiftingWithTool3HasNothingToPutBack) {
     reach(3);
     press(rl::kIcon[3]);

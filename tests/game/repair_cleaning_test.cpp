@@ -157,6 +157,29 @@ TEST_F(CleaningTest, TheEmptyDiscOfAToolStillOutCannotBePicked) {
     EXPECT_EQ(s("icon", 3)->opacity(), rl::kAvailable);
 }
 
+TEST_F(CleaningTest, ASpraySprayingOnItsWayHomeStillEndsTheJobWhenTakenAgain) {
+    for (int d : {1, 2, 3}) {
+        spray(d);
+        lift(sprayFinger(d));
+        advance(kSprayRun);
+    }
+    // Lifted early, the spray flies home; a finger down again at once still drives its nozzle.
+    press(rl::kIcon[1]);
+    moveTo({600, 640});
+    lift({600, 640});
+    press({600, 640});
+    slide({600, 640}, sprayFinger(4), 8);
+    ASSERT_EQ(s("sprayMarker", 4)->opacity(), 0);
+    lift(sprayFinger(4));
+    // Home, its icon is back while the last spray still runs: taken again, it must not stop it.
+    advance(20);
+    ASSERT_TRUE(s("icon", 1)->isVisible());
+    press(rl::kIcon[1]);
+    advance(kSprayRun);
+    EXPECT_TRUE(doneMark(1)->isVisible());
+    EXPECT_EQ(s("icon", 2)->opacity(), rl::kAvailable);
+}
+
 TEST_F(CleaningTest, ThirteenRubsCleanASpotAndItsLiquidGoesJustBefore) {
     sprayAll();
     ASSERT_EQ(s("icon", 2)->opacity(), rl::kAvailable);
@@ -379,6 +402,27 @@ TEST_F(GluingTest, TheGlueLineTakesTwentyOneMovesAndTheToolOnlySlidesUpAndDown) 
     // Half way through its first glide to the loose bite.
     runTo(120 / 60.0, full);
     EXPECT_EQ(hand()->position(), (rl::kIcon[4] + rl::kDiskStart[2]) * 0.5f);
+}
+
+TEST_F(GluingTest, AGlueToolTakenAgainStartsFromTheFingerNotFromWhereItWasLifted) {
+    reach(4);
+    toStand();
+    rub(kStand, 5);
+    const float filled = s("glueLine")->scaleY();
+    lift(kStand);
+    advance(30);
+    ASSERT_TRUE(s("icon", 4)->isVisible());
+
+    // The first move of the new pick, still in the panel: nothing to glue there.
+    press(rl::kIcon[4]);
+    const Vec2 finger = rl::kIcon[4] + Vec2(16, 30);
+    moveTo(finger);
+    EXPECT_EQ(s("heldGlue")->position(), finger);
+    EXPECT_FLOAT_EQ(s("glueLine")->scaleY(), filled);
+    // Back over the line, the glue goes on from where it was.
+    moveTo(kStand);
+    moveTo(kStand);
+    EXPECT_FLOAT_EQ(s("glueLine")->scaleY(), filled + 0.05f);
 }
 
 TEST_F(GluingTest, EachGluePlaceBringsItsBiteAndBothFinishTheDisk) {

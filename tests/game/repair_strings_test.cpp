@@ -225,6 +225,27 @@ class PinTest : public RepairTest {
     }
 };
 
+TEST_F(PinTest, ATakenPinStaysTakenAndTheRingShowsWhereItGoes) {
+    reach(7);
+    press(rl::kIcon[7]);
+    moveTo(pickerFinger(rl::kPin));
+    ASSERT_TRUE(repair->pinPicked);
+    lift(pickerFinger(rl::kPin));
+    advance(30);
+    EXPECT_TRUE(repair->pinPicked);
+    EXPECT_EQ(s("heldPicker")->picture(), "GR_useTool_7_1.png");
+
+    // Taken again, the picker still holds the pin: the ring stays on the new place.
+    press(rl::kIcon[7]);
+    advance(30);
+    EXPECT_EQ(ring()->position(), rl::kPinPlace);
+    slide(rl::kIcon[7], pickerFinger(rl::kPinPlace), 20);
+    EXPECT_FALSE(repair->toolHeld);
+    advance();
+    EXPECT_TRUE(s("pinPlace")->isVisible());
+    EXPECT_EQ(ring()->position(), Vec2(100000, 100000));
+}
+
 TEST_F(PinTest, ThePinIsTakenThenSetAndTheRepairIsCelebrated) {
     reach(7);
     press(rl::kIcon[7]);
