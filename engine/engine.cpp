@@ -265,19 +265,19 @@ void Engine::dropUnusedPictures() {
 }
 
 void Engine::render(Backend& backend) {
-    backend.beginFrame({0, 0, 0, 255});
-    {
-        const Size view = m_director.winSize();
-        RenderQueue queue(backend, {0, 0, view.width, view.height}, m_renderStorage);
-        const Scene* scene =
-            m_director.drawsOutgoing() ? m_director.outgoingScene() : m_director.runningScene();
-        if (scene != nullptr) drawTree(*scene, queue);
-        const float cover = m_director.fadeCover();
-        if (cover > 0) {
-            queue.quad(*m_images.white(), Affine{}, {0, 0, view.width, view.height}, 0, 0, 1, 1,
-                       tintOf(m_director.fadeColor(), cover));
-        }
+    // The calls are gathered first, so that the backend knows whether the clear will show.
+    const Size view = m_director.winSize();
+    RenderQueue queue(backend, {0, 0, view.width, view.height}, m_renderStorage);
+    const Scene* scene =
+        m_director.drawsOutgoing() ? m_director.outgoingScene() : m_director.runningScene();
+    if (scene != nullptr) drawTree(*scene, queue);
+    const float cover = m_director.fadeCover();
+    if (cover > 0) {
+        queue.quad(*m_images.white(), Affine{}, {0, 0, view.width, view.height}, 0, 0, 1, 1,
+                   tintOf(m_director.fadeColor(), cover));
     }
+    backend.beginFrame({0, 0, 0, static_cast<std::uint8_t>(queue.covered() ? 0 : 255)});
+    queue.flush();
     backend.endFrame();
 }
 

@@ -72,9 +72,10 @@ void RenderQueue::quad(const Image& image, const Affine& world, Rect local, floa
     if (minX >= m_guard.minX() && maxX <= m_guard.maxX() && minY >= m_guard.minY() &&
         maxY <= m_guard.maxY() && maxX >= m_view.minX() && minX <= m_view.maxX() &&
         maxY >= m_view.minY() && minY <= m_view.maxY()) {
-        if (tint.a == 255 && coversView(a, d, br, tl) && image.opaque()) {
+        if (tint.a == 255 && isCover(a, d, br, tl) && image.opaque()) {
             m_vertices.clear();
             m_batches.clear();
+            m_covered = true;
             use(image);
         }
         const std::size_t at = m_vertices.size();
@@ -106,7 +107,7 @@ void RenderQueue::use(const Image& image) {
     }
 }
 
-bool RenderQueue::coversView(const Vertex& a, const Vertex& d, Vec2 b, Vec2 c) const {
+bool RenderQueue::isCover(const Vertex& a, const Vertex& d, Vec2 b, Vec2 c) const {
     // a and d are opposite corners; b and c share one coordinate with each.
     const bool upright = (a.y == b.y && a.x == c.x && d.x == b.x && d.y == c.y) ||
                          (a.x == b.x && a.y == c.y && d.y == b.y && d.x == c.x);

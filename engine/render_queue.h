@@ -42,12 +42,14 @@ class RenderQueue {
     void triangles(const Image& image, const std::vector<Vertex>& vertices);
     void flush();
     [[nodiscard]] int drawCalls() const { return m_calls; }
+    // An opaque picture covers the whole view, so nothing shows of what lies under the frame.
+    [[nodiscard]] bool covered() const { return m_covered; }
 
   private:
     void use(const Image& image);
     void add(const Vertex& a, const Vertex& b, const Vertex& c);
-    // The four corners, fully opaque, cover the view as an upright rectangle.
-    [[nodiscard]] bool coversView(const Vertex& a, const Vertex& d, Vec2 b, Vec2 c) const;
+    // The four corners cover the view as an upright rectangle.
+    [[nodiscard]] bool isCover(const Vertex& a, const Vertex& d, Vec2 b, Vec2 c) const;
 
     Backend& m_backend;
     Rect m_view;
@@ -55,6 +57,7 @@ class RenderQueue {
     std::vector<Vertex>& m_vertices;
     std::vector<Batch>& m_batches;
     int m_calls = 0;
+    bool m_covered = false;
 };
 
 [[nodiscard]] Color4B tintOf(Color3B color, float opacity);

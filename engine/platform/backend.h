@@ -26,7 +26,8 @@ class Backend {
     virtual ~Backend() = default;
 
     // Graphics. A backend uploads an image the first time it is drawn and again whenever
-    // image.generation() changes; image.id() is unique for the process.
+    // image.generation() changes; image.id() is unique for the process. A clear colour with
+    // alpha 0 says that opaque pictures cover the whole view: the clear may be skipped.
     virtual void beginFrame(Color4B clear) = 0;
     virtual void drawTriangles(const Image& image, std::span<const Vertex> vertices) = 0;
     virtual void endFrame() = 0;

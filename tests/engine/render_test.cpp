@@ -69,7 +69,8 @@ TEST_F(Batching, SpritesOfOnePictureInARowAreOneCallAndAnotherPictureBreaksTheRu
 }
 
 // An opaque picture over the whole view hides all that was drawn before it: that is dropped
-// before it reaches the backend. Anything less than that draws everything.
+// before it reaches the backend, and the backend is told that the frame needs no clear.
+// Anything less than that draws everything.
 struct CoverCase {
     const char* name;
     const char* picture;
@@ -104,6 +105,7 @@ TEST_P(Covers, DropWhatLiesUnderThemOnlyWhenTheyHideItAll) {
     } else {
         EXPECT_EQ(vertices, 4u * 6u) << "all four quads drawn";
     }
+    EXPECT_EQ(rec.clear.a, c.hides ? 0 : 255) << "a covered frame needs no clear";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,6 +24,8 @@ void SdlBackend::beginFrame(Color4B clear) {
     m_scaleY = static_cast<float>(h) / kDesignHeight;
     m_outputHeight = static_cast<float>(h);
     m_calls = 0;
+    // On the CPU path a clear is a pass over every pixel; a covered frame needs none.
+    if (clear.a == 0) return;
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(m_renderer);
