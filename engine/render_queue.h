@@ -48,6 +48,7 @@ class RenderQueue {
   private:
     void use(const Image& image);
     void add(const Vertex& a, const Vertex& b, const Vertex& c);
+    void clipRect(Vertex& bl, Vertex& br, Vertex& tl, Vertex& tr) const;
     // The four corners cover the view as an upright rectangle.
     [[nodiscard]] bool isCover(const Vertex& a, const Vertex& d, Vec2 b, Vec2 c) const;
 
