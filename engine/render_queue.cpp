@@ -65,33 +65,38 @@ void RenderQueue::quad(const Image& image, const Affine& world, Rect local, floa
     const Vec2 tr = world.apply({local.maxX(), local.maxY()});
     Vertex a{bl.x, bl.y, u0, v1, tint}, b{br.x, br.y, u1, v1, tint};
     Vertex c{tl.x, tl.y, u0, v0, tint}, d{tr.x, tr.y, u1, v0, tint};
-    // An unturned quad is cut to the band as a rectangle, so that it stays two triangles of
-    // one rectangle: a software rasteriser maps those exactly, and slivers it does not.
-    if (bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x) clipRect(a, b, c, d);
-    // The common case in one test for both triangles: the quad lies within the guard band
-    // and meets the view (a NaN corner fails it and takes the careful way).
-    const float minX = std::min({a.x, b.x, c.x, d.x}), maxX = std::max({a.x, b.x, c.x, d.x});
-    const float minY = std::min({a.y, b.y, c.y, d.y}), maxY = std::max({a.y, b.y, c.y, d.y});
-    if (minX >= m_guard.minX() && maxX <= m_guard.maxX() && minY >= m_guard.minY() &&
-        maxY <= m_guard.maxY() && maxX >= m_view.minX() && minX <= m_view.maxX() &&
-        maxY >= m_view.minY() && minY <= m_view.maxY()) {
-        if (tint.a == 255 && isCover(a, d, {b.x, b.y}, {c.x, c.y}) && image.opaque()) {
-            m_vertices.clear();
-            m_batches.clear();
-            m_covered = true;
-            use(image);
+    // An unturned quad reaching past the guard band is cut to it as a rectangle, so that it
+    // stays two triangles of one rectangle: a software rasteriser maps those exactly, and
+    // slivers it does not.
+    const bool unturned = bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x;
+    for (int pass = 0; pass < 2; ++pass) {
+        // The common case in one test for both triangles: the quad lies within the band and
+        // meets the view (a NaN corner fails it and takes the careful way).
+        const float minX = std::min({a.x, b.x, c.x, d.x}), maxX = std::max({a.x, b.x, c.x, d.x});
+        const float minY = std::min({a.y, b.y, c.y, d.y}), maxY = std::max({a.y, b.y, c.y, d.y});
+        if (minX >= m_guard.minX() && maxX <= m_guard.maxX() && minY >= m_guard.minY() &&
+            maxY <= m_guard.maxY() && maxX >= m_view.minX() && minX <= m_view.maxX() &&
+            maxY >= m_view.minY() && minY <= m_view.maxY()) {
+            if (tint.a == 255 && isCover(a, d, {b.x, b.y}, {c.x, c.y}) && image.opaque()) {
+                m_vertices.clear();
+                m_batches.clear();
+                m_covered = true;
+                use(image);
+            }
+            const std::size_t at = m_vertices.size();
+            m_vertices.resize(at + 6);
+            Vertex* out = m_vertices.data() + at;
+            out[0] = a;
+            out[1] = b;
+            out[2] = c;
+            out[3] = c;
+            out[4] = b;
+            out[5] = d;
+            m_batches.back().count += 6;
+            return;
         }
-        const std::size_t at = m_vertices.size();
-        m_vertices.resize(at + 6);
-        Vertex* out = m_vertices.data() + at;
-        out[0] = a;
-        out[1] = b;
-        out[2] = c;
-        out[3] = c;
-        out[4] = b;
-        out[5] = d;
-        m_batches.back().count += 6;
-        return;
+        if (!unturned || pass > 0) break;
+        clipRect(a, b, c, d);
     }
     add(a, b, c);
     add(c, b, d);
