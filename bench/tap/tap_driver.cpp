@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
         std::uint64_t a = 0, b = 0;
         ls >> e.what >> e.t >> a >> b;
         e.seq = a;
-        if (e.what == "spec") {
+        if (e.what == "device") {
             freq = static_cast<int>(a);
             samples = static_cast<int>(b);
         }

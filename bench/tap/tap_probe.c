@@ -74,7 +74,7 @@ SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture,
     if (!iscapture && id != 0) {
         g_device = id;
         const SDL_AudioSpec* got = obtained != NULL ? obtained : &wanted;
-        logLine("spec", nowNanos(), (uint64_t)got->freq, (uint64_t)got->samples);
+        logLine("device", nowNanos(), (uint64_t)got->freq, (uint64_t)got->samples);
     }
     return id;
 }
