@@ -50,15 +50,16 @@ RenderQueue::RenderQueue(Backend& backend, Rect view, Storage& storage)
       m_guard(view.minX() - view.size.width, view.minY() - view.size.height, view.size.width * 3,
               view.size.height * 3),
       m_vertices(storage.vertices),
+      m_indices(storage.indices),
       m_batches(storage.batches) {
     m_vertices.clear();
+    m_indices.clear();
     m_batches.clear();
 }
 
 void RenderQueue::quad(const Image& image, const Affine& world, Rect local, float u0, float v0,
                        float u1, float v1, Color4B tint) {
     if (tint.a == 0 || local.size.width <= 0 || local.size.height <= 0) return;
-    use(image);
     const Vec2 bl = world.apply({local.minX(), local.minY()});
     const Vec2 br = world.apply({local.maxX(), local.minY()});
     const Vec2 tl = world.apply({local.minX(), local.maxY()});
@@ -79,27 +80,36 @@ void RenderQueue::quad(const Image& image, const Affine& world, Rect local, floa
             maxY >= m_view.minY() && minY <= m_view.maxY()) {
             if (tint.a == 255 && isCover(a, d, {b.x, b.y}, {c.x, c.y}) && image.opaque()) {
                 m_vertices.clear();
+                m_indices.clear();
                 m_batches.clear();
                 m_covered = true;
-                use(image);
             }
+            DrawBatch& batch = use(image, 4);
+            const auto first = static_cast<VertexIndex>(batch.vertexCount);
             const std::size_t at = m_vertices.size();
-            m_vertices.resize(at + 6);
+            m_vertices.resize(at + 4);
             Vertex* out = m_vertices.data() + at;
             out[0] = a;
             out[1] = b;
             out[2] = c;
-            out[3] = c;
-            out[4] = b;
-            out[5] = d;
-            m_batches.back().count += 6;
+            out[3] = d;
+            const std::size_t from = m_indices.size();
+            m_indices.resize(from + 6);
+            VertexIndex* index = m_indices.data() + from;
+            index[0] = first;
+            index[1] = index[4] = static_cast<VertexIndex>(first + 1);
+            index[2] = index[3] = static_cast<VertexIndex>(first + 2);
+            index[5] = static_cast<VertexIndex>(first + 3);
+            batch.vertexCount += 4;
+            batch.indexCount += 6;
+            batch.opaque = batch.opaque && tint.a == 255;
             return;
         }
         if (!unturned || pass > 0) break;
         clipRect(a, b, c, d);
     }
-    add(a, b, c);
-    add(c, b, d);
+    add(image, a, b, c);
+    add(image, c, b, d);
 }
 
 void RenderQueue::clipRect(Vertex& bl, Vertex& br, Vertex& tl, Vertex& tr) const {
@@ -129,16 +139,16 @@ void RenderQueue::clipRect(Vertex& bl, Vertex& br, Vertex& tl, Vertex& tr) const
 }
 
 void RenderQueue::triangles(const Image& image, const std::vector<Vertex>& vertices) {
-    if (vertices.size() < 3) return;
-    use(image);
     for (std::size_t i = 0; i + 2 < vertices.size(); i += 3)
-        add(vertices[i], vertices[i + 1], vertices[i + 2]);
+        add(image, vertices[i], vertices[i + 1], vertices[i + 2]);
 }
 
-void RenderQueue::use(const Image& image) {
-    if (m_batches.empty() || m_batches.back().image != &image) {
-        m_batches.push_back({&image, m_vertices.size(), 0});
+DrawBatch& RenderQueue::use(const Image& image, std::size_t vertices) {
+    if (m_batches.empty() || m_batches.back().image != &image ||
+        m_batches.back().vertexCount + vertices > kMaxBatchVertices) {
+        m_batches.push_back({&image, m_vertices.size(), 0, m_indices.size(), 0, image.opaque()});
     }
+    return m_batches.back();
 }
 
 bool RenderQueue::isCover(const Vertex& a, const Vertex& d, Vec2 b, Vec2 c) const {
@@ -149,7 +159,7 @@ bool RenderQueue::isCover(const Vertex& a, const Vertex& d, Vec2 b, Vec2 c) cons
            std::min(a.y, d.y) <= m_view.minY() && std::max(a.y, d.y) >= m_view.maxY();
 }
 
-void RenderQueue::add(const Vertex& a, const Vertex& b, const Vertex& c) {
+void RenderQueue::add(const Image& image, const Vertex& a, const Vertex& b, const Vertex& c) {
     const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
     // Written so that a NaN corner fails every test and is dropped.
@@ -160,8 +170,8 @@ void RenderQueue::add(const Vertex& a, const Vertex& b, const Vertex& c) {
         return;
     if (minX >= m_guard.minX() && maxX <= m_guard.maxX() && minY >= m_guard.minY() &&
         maxY <= m_guard.maxY()) {
-        m_vertices.insert(m_vertices.end(), {a, b, c});
-        m_batches.back().count += 3;
+        const Vertex corners[] = {a, b, c};
+        addPolygon(image, corners);
         return;
     }
     const Rect g = m_guard;
@@ -170,20 +180,33 @@ void RenderQueue::add(const Vertex& a, const Vertex& b, const Vertex& c) {
     poly = clipPass(poly, [&](const Vertex& v) { return double{g.maxX()} - v.x; });
     poly = clipPass(poly, [&](const Vertex& v) { return double{v.y} - g.minY(); });
     poly = clipPass(poly, [&](const Vertex& v) { return double{g.maxY()} - v.y; });
-    for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
-        m_vertices.insert(m_vertices.end(), {poly[0], poly[i], poly[i + 1]});
-        m_batches.back().count += 3;
+    addPolygon(image, poly);
+}
+
+void RenderQueue::addPolygon(const Image& image, std::span<const Vertex> poly) {
+    if (poly.size() < 3) return;
+    DrawBatch& batch = use(image, poly.size());
+    const std::size_t first = batch.vertexCount;
+    for (const Vertex& v : poly) {
+        m_vertices.push_back(v);
+        batch.opaque = batch.opaque && v.color.a == 255;
     }
+    // A fan from the first corner.
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
+        for (const std::size_t k : {std::size_t{0}, i, i + 1})
+            m_indices.push_back(static_cast<VertexIndex>(first + k));
+    }
+    batch.vertexCount += poly.size();
+    batch.indexCount += 3 * (poly.size() - 2);
 }
 
 void RenderQueue::flush() {
-    for (const Batch& batch : m_batches) {
-        if (batch.count == 0) continue;
-        m_backend.drawTriangles(
-            *batch.image, std::span<const Vertex>(m_vertices.data() + batch.first, batch.count));
-        ++m_calls;
+    if (!m_batches.empty()) {
+        m_backend.draw({m_vertices, m_indices, m_batches});
+        m_calls += static_cast<int>(m_batches.size());
     }
     m_vertices.clear();
+    m_indices.clear();
     m_batches.clear();
 }
 

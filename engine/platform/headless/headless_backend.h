@@ -23,7 +23,7 @@ class HeadlessBackend : public Backend {
     };
 
     void beginFrame(Color4B clear) override;
-    void drawTriangles(const Image& image, std::span<const Vertex> vertices) override;
+    void draw(const DrawList& list) override;
     void endFrame() override;
 
     bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
@@ -40,7 +40,6 @@ class HeadlessBackend : public Backend {
     // Every file a preload asked for, in order.
     [[nodiscard]] const std::vector<std::string>& preloaded() const { return m_preloaded; }
     [[nodiscard]] int drawCallsLastFrame() const { return m_lastCalls; }
-    [[nodiscard]] std::size_t verticesLastFrame() const { return m_lastVertices; }
 
   private:
     // Lengths by path: a sound played again is not read again.
@@ -49,8 +48,6 @@ class HeadlessBackend : public Backend {
     std::vector<std::string> m_preloaded;
     int m_calls = 0;
     int m_lastCalls = 0;
-    std::size_t m_vertices = 0;
-    std::size_t m_lastVertices = 0;
 };
 
 }  // namespace fretbloom::engine
