@@ -40,8 +40,11 @@ std::vector<Vertex> clipPass(const std::vector<Vertex>& poly, Inside inside) {
 }  // namespace
 
 Color4B tintOf(Color3B color, float opacity) {
-    const float a = std::clamp(opacity, 0.0f, 1.0f);
-    return {color.r, color.g, color.b, static_cast<std::uint8_t>(std::lround(a * 255.0f))};
+    // lround for a value in [0, 255], without the library call every quad would make.
+    const float a = std::clamp(opacity, 0.0f, 1.0f) * 255.0f;
+    auto alpha = static_cast<std::uint8_t>(a);
+    if (a - static_cast<float>(alpha) >= 0.5f) ++alpha;
+    return {color.r, color.g, color.b, alpha};
 }
 
 RenderQueue::RenderQueue(Backend& backend, Rect view, Storage& storage)
@@ -60,10 +63,25 @@ RenderQueue::RenderQueue(Backend& backend, Rect view, Storage& storage)
 void RenderQueue::quad(const Image& image, const Affine& world, Rect local, float u0, float v0,
                        float u1, float v1, Color4B tint) {
     if (tint.a == 0 || local.size.width <= 0 || local.size.height <= 0) return;
-    const Vec2 bl = world.apply({local.minX(), local.minY()});
-    const Vec2 br = world.apply({local.maxX(), local.minY()});
-    const Vec2 tl = world.apply({local.minX(), local.maxY()});
-    const Vec2 tr = world.apply({local.maxX(), local.maxY()});
+    Vec2 bl, br, tl, tr;
+    if (local.minX() == 0 && local.minY() == 0) {
+        // A whole picture, as most quads are: four products instead of sixteen, and the same
+        // sums in the same order as world.apply's, so the same corners to the last bit.
+        const double w = local.size.width, h = local.size.height;
+        const double aw = world.a * w, bw = world.b * w, ch = world.c * h, dh = world.d * h;
+        auto corner = [](double x, double y) {
+            return Vec2{static_cast<float>(x), static_cast<float>(y)};
+        };
+        bl = corner(world.tx, world.ty);
+        br = corner(aw + world.tx, bw + world.ty);
+        tl = corner(ch + world.tx, dh + world.ty);
+        tr = corner(aw + ch + world.tx, bw + dh + world.ty);
+    } else {
+        bl = world.apply({local.minX(), local.minY()});
+        br = world.apply({local.maxX(), local.minY()});
+        tl = world.apply({local.minX(), local.maxY()});
+        tr = world.apply({local.maxX(), local.maxY()});
+    }
     Vertex a{bl.x, bl.y, u0, v1, tint}, b{br.x, br.y, u1, v1, tint};
     Vertex c{tl.x, tl.y, u0, v0, tint}, d{tr.x, tr.y, u1, v0, tint};
     // An unturned quad reaching past the guard band is cut to it as a rectangle, so that it
@@ -86,20 +104,11 @@ void RenderQueue::quad(const Image& image, const Affine& world, Rect local, floa
             }
             DrawBatch& batch = use(image, 4);
             const auto first = static_cast<VertexIndex>(batch.vertexCount);
-            const std::size_t at = m_vertices.size();
-            m_vertices.resize(at + 4);
-            Vertex* out = m_vertices.data() + at;
-            out[0] = a;
-            out[1] = b;
-            out[2] = c;
-            out[3] = d;
-            const std::size_t from = m_indices.size();
-            m_indices.resize(from + 6);
-            VertexIndex* index = m_indices.data() + from;
-            index[0] = first;
-            index[1] = index[4] = static_cast<VertexIndex>(first + 1);
-            index[2] = index[3] = static_cast<VertexIndex>(first + 2);
-            index[5] = static_cast<VertexIndex>(first + 3);
+            const auto second = static_cast<VertexIndex>(first + 1);
+            const auto third = static_cast<VertexIndex>(first + 2);
+            m_vertices.insert(m_vertices.end(), {a, b, c, d});
+            m_indices.insert(m_indices.end(), {first, second, third, third, second,
+                                               static_cast<VertexIndex>(first + 3)});
             batch.vertexCount += 4;
             batch.indexCount += 6;
             batch.opaque = batch.opaque && tint.a == 255;
