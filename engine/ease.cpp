@@ -1,8 +1,8 @@
 #include "engine/ease.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <unordered_map>
@@ -106,7 +106,9 @@ const float* easeTable(Ease ease, float period, int ticks) {
     constexpr std::size_t kMostTables = 512;
     if (ticks <= 0 || ticks > kLongest) return nullptr;
     thread_local std::unordered_map<std::uint64_t, std::unique_ptr<float[]>> tables;
-    const std::uint64_t key = (std::uint64_t{std::bit_cast<std::uint32_t>(period)} << 32) |
+    std::uint32_t periodBits = 0;
+    std::memcpy(&periodBits, &period, sizeof periodBits);
+    const std::uint64_t key = (std::uint64_t{periodBits} << 32) |
                               (static_cast<std::uint64_t>(ease) << 16) |
                               static_cast<std::uint64_t>(ticks);
     if (auto it = tables.find(key); it != tables.end()) return it->second.get();

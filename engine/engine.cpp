@@ -259,7 +259,10 @@ void Engine::frame() {
     if (!m_director.hasEnded()) m_scheduler.runTimers(m_frame);
     if (!m_director.hasEnded()) m_director.commitPendingScene();
     freeFrameGarbage();
-    if (m_director.takeSceneLeft()) dropUnusedPictures();
+    if (m_director.takeSceneLeft()) {
+        dropUnusedPictures();
+        m_audio.screenChanged();
+    }
 }
 
 void Engine::dropUnusedPictures() {

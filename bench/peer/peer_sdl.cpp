@@ -19,6 +19,7 @@
 
 #include "bench/peer/peer_workload.h"
 #include "engine/engine.h"
+#include "engine/platform/headless/headless_backend.h"
 #include "engine/platform/sdl/sdl_desktop.h"
 
 namespace {
@@ -33,7 +34,7 @@ double cpuMs(clockid_t clock) {
 
 // Hands everything to the desktop's backend and times what it does with the frame's batches:
 // on GL the upload and the draw calls, on the CPU path the software renderer's drawing.
-class FlushTiming : public engine::Backend {
+class FlushTiming : public engine::HeadlessBackend {
   public:
     explicit FlushTiming(engine::DesktopBackend& inner) : m_inner(inner) {}
     void beginFrame(engine::Color4B clear) override {
@@ -46,12 +47,6 @@ class FlushTiming : public engine::Backend {
         timed([&] { m_inner.endFrame(); });
     }
     void forgetImage(std::uint64_t id) override { m_inner.forgetImage(id); }
-    bool playSound(int, const std::string&, bool, float, float, float) override { return false; }
-    void stopSound(int) override {}
-    void stopAllSounds() override {}
-    void pauseAllSounds() override {}
-    void resumeAllSounds() override {}
-    [[nodiscard]] bool isSoundPlaying(int) const override { return false; }
 
     double flushMs = 0;
 

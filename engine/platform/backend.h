@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/types.h"
 
@@ -75,6 +76,9 @@ class Backend {
                            float gain) = 0;
     // The file will be played soon: a backend may decode it ahead, off the main thread.
     virtual void preloadSound(const std::string& path) { (void)path; }
+    // The screen changed: of the sounds decoded, a backend may let go of all but these (the
+    // new screen's preloads) and those still playing.
+    virtual void keepSounds(const std::vector<std::string>& paths) { (void)paths; }
     virtual void stopSound(int id) = 0;
     virtual void stopAllSounds() = 0;
     virtual void pauseAllSounds() = 0;

@@ -174,6 +174,8 @@ GLuint Gles2Renderer::textureFor(const Image& image) {
     }
     t.generation = image.generation();
     ++m_uploads;
+    // The texture holds the picture now; a second copy in our memory would only sit there.
+    image.releasePixels();
     return t.name;
 }
 

@@ -2,7 +2,8 @@
 // The core's draw lists through GLES2, shared by the desktop (an OpenGL ES 2 context, or GL 2.1
 // with the same shaders) and the browser (WebGL 1): one shader pair, one vertex and one index
 // buffer filled once a frame, a texture per image id uploaded again only when the image's
-// generation changes, and blending only for the batches that need it. The 1024 x 768 design
+// generation changes (the picture's own pixels are let go once its texture holds them), and
+// blending only for the batches that need it. The 1024 x 768 design
 // surface is stretched to the output by exact fit. Every call, the constructor and destructor
 // included, needs the renderer's context current.
 

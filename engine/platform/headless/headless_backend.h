@@ -29,6 +29,7 @@ class HeadlessBackend : public Backend {
     bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
                    float gain) override;
     void preloadSound(const std::string& path) override { m_preloaded.push_back(path); }
+    void keepSounds(const std::vector<std::string>& paths) override { m_kept = paths; }
     void stopSound(int id) override;
     void stopAllSounds() override;
     void pauseAllSounds() override;
@@ -39,6 +40,8 @@ class HeadlessBackend : public Backend {
     [[nodiscard]] const std::map<int, SoundState>& sounds() const { return m_sounds; }
     // Every file a preload asked for, in order.
     [[nodiscard]] const std::vector<std::string>& preloaded() const { return m_preloaded; }
+    // What the last screen change said to keep.
+    [[nodiscard]] const std::vector<std::string>& keptSounds() const { return m_kept; }
     [[nodiscard]] int drawCallsLastFrame() const { return m_lastCalls; }
 
   private:
@@ -46,6 +49,7 @@ class HeadlessBackend : public Backend {
     std::map<std::string, std::optional<int>> m_lengths;
     std::map<int, SoundState> m_sounds;
     std::vector<std::string> m_preloaded;
+    std::vector<std::string> m_kept;
     int m_calls = 0;
     int m_lastCalls = 0;
 };

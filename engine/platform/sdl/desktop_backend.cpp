@@ -13,6 +13,10 @@ void DesktopBackend::preloadSound(const std::string& path) {
     if (m_audio != nullptr) m_audio->preload(path);
 }
 
+void DesktopBackend::keepSounds(const std::vector<std::string>& paths) {
+    if (m_audio != nullptr) m_audio->keep(paths);
+}
+
 void DesktopBackend::stopSound(int id) {
     if (m_audio != nullptr) m_audio->stop(id);
 }

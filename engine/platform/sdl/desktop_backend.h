@@ -25,6 +25,7 @@ class DesktopBackend : public Backend {
     bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
                    float gain) override;
     void preloadSound(const std::string& path) override;
+    void keepSounds(const std::vector<std::string>& paths) override;
     void stopSound(int id) override;
     void stopAllSounds() override;
     void pauseAllSounds() override;

@@ -11,8 +11,8 @@ namespace fretbloom::engine {
 static_assert(sizeof(Color4B) == sizeof(SDL_Color) &&
               offsetof(Color4B, a) == offsetof(SDL_Color, a));
 
-SdlBackend::SdlBackend(SDL_Renderer* renderer, SdlAudio* audio)
-    : DesktopBackend(audio), m_renderer(renderer) {}
+SdlBackend::SdlBackend(SDL_Renderer* renderer, SdlAudio* audio, Pixels pixels)
+    : DesktopBackend(audio), m_renderer(renderer), m_pixels(pixels) {}
 
 SdlBackend::~SdlBackend() {
     for (auto& [id, entry] : m_textures) SDL_DestroyTexture(entry.texture);
@@ -47,6 +47,7 @@ SdlBackend::Texture* SdlBackend::textureFor(const Image& image) {
     }
     const int w = image.width();
     const int h = image.height();
+    const bool held = image.holdsPixels();
     const std::vector<std::uint8_t>& pixels = image.pixels();
     if (w <= 0 || h <= 0 || pixels.size() < static_cast<std::size_t>(w) * h * 4) {
         // The core hands out a placeholder for pictures it cannot read, so this is a
@@ -77,6 +78,7 @@ SdlBackend::Texture* SdlBackend::textureFor(const Image& image) {
     SDL_UpdateTexture(it->second.texture, nullptr, pixels.data(), w * 4);
     it->second.generation = image.generation();
     ++m_uploads;
+    if (m_pixels == Pixels::Release || !held) image.releasePixels();
     return &it->second;
 }
 

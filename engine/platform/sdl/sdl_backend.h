@@ -16,8 +16,14 @@ namespace fretbloom::engine {
 
 class SdlBackend : public DesktopBackend {
   public:
+    // How pictures' own pixels fare once a texture holds them: a window's backend lets them
+    // go; a shot's leaves each as it found it, so that a headless run keeps its pictures and
+    // a shot of the window gives back what it had to decode again.
+    enum class Pixels { Release, LeaveAsFound };
+
     // The renderer must outlive the backend; audio may be null.
-    explicit SdlBackend(SDL_Renderer* renderer, SdlAudio* audio = nullptr);
+    explicit SdlBackend(SDL_Renderer* renderer, SdlAudio* audio = nullptr,
+                        Pixels pixels = Pixels::LeaveAsFound);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -45,6 +51,7 @@ class SdlBackend : public DesktopBackend {
     Texture* textureFor(const Image& image);
 
     SDL_Renderer* m_renderer;
+    Pixels m_pixels;
     std::unordered_map<std::uint64_t, Texture> m_textures;
     std::vector<float> m_positions;  // x, y in output pixels
     float m_scaleX = 1.0f;

@@ -130,7 +130,7 @@ bool SdlDesktop::openWindow(int width, int height, std::string& error) {
         error = std::string("cannot draw into a window (SDL: ") + SDL_GetError() + ")";
         return false;
     }
-    m_backend = std::make_unique<SdlBackend>(m_renderer, &m_audio);
+    m_backend = std::make_unique<SdlBackend>(m_renderer, &m_audio, SdlBackend::Pixels::Release);
     m_description = "software renderer";
     if (!whyNotGl.empty()) {
         m_description += ", as GL cannot draw here (" + whyNotGl + ")";
