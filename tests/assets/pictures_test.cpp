@@ -113,6 +113,26 @@ INSTANTIATE_TEST_SUITE_P(Repair, HeldTool,
                                            Tip{"GR_useTool_7_1.png", ::repair::kPinPickerTip, 0},
                                            Tip{"GR_useTool_7_2.png", ::repair::kPinPickerTip, 0}));
 
+// Each guitar is drawn whole: a horn, a star point or the outline of the body's end that reaches
+// the picture's edge is cut off flat on screen.
+class WholeGuitar : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholeGuitar, LeavesTheEdgeOfItsPictureClear) {
+    const Pixels p = load(GetParam());
+    ASSERT_TRUE(p.data) << GetParam();
+    int cut = 0;
+    for (int x = 0; x < p.w; ++x) cut += (p.at(x, 0, 3) > 40) + (p.at(x, p.h - 1, 3) > 40);
+    for (int y = 0; y < p.h; ++y) cut += (p.at(0, y, 3) > 40) + (p.at(p.w - 1, y, 3) > 40);
+    EXPECT_EQ(cut, 0) << GetParam() << ": the drawing runs into the edge at " << cut << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Guitars, WholeGuitar,
+                         ::testing::Values("LS_Levels1.png", "LS_Levels2.png", "LS_Levels3.png",
+                                           "LS_Levels4.png", "Playarea_Guitar1.png",
+                                           "Playarea_Guitar2.png", "Playarea_Guitar3.png",
+                                           "Playarea_Guitar4.png", "GS_item_1.png", "GS_item_2.png",
+                                           "GS_item_3.png", "GS_item_4.png"));
+
 TEST(Pictures, TheBridgeHidesThePullAnchorsUnderIt) {
     // Three close buttons at 0.5 stay shown at (182, 378) for the whole repair; the bridge in
     // each of its states lies over them (z-order 10) and must cover them.
