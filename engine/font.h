@@ -54,7 +54,7 @@ class FontCache {
 
   private:
     std::string m_dir;
-    Trace* m_trace;
+    [[maybe_unused]] Trace* m_trace;
     std::unordered_map<std::string, std::unique_ptr<Font>> m_fonts;
 };
 
