@@ -14,11 +14,7 @@ void registerHostActivity(engine::Engine& engine) {
 }
 
 void applyBannerOption(engine::Engine& engine, const HostOptions& options) {
-    if (options.banner.empty()) {
-        // The store file outlives the run: a banner that an earlier run asked for is gone now.
-        if (engine.store().getBool("viewScale")) engine.store().hostSet("viewScale", false);
-        return;
-    }
+    if (options.banner.empty()) return;
     engine.store().hostSet("viewScale", true);
     engine.store().hostSet("banner_pos_top", options.banner == "top");
     engine.store().hostSet("scaleRate", options.bannerScale);

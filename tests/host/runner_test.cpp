@@ -229,23 +229,5 @@ TEST(Binary, TheHostActivityAnswersThroughTheBridgeAndTheBannerWritesTheScalerKe
     EXPECT_NE(r.out.find("0.000 host set scaleRate=0.8\n"), std::string::npos) << r.out;
 }
 
-TEST(Binary, ARunWithoutABannerIsNotSqueezedByTheBannerOfAnEarlierRun) {
-    static const fbtest::TempDir scratch("runner-banner");
-    const std::string store = "--store " + (scratch.path() / "store").string();
-    const std::string squeezed = "scale=(1,0.5)";
-    const RunResult banner =
-        runBinary("--headless --script @SCRIPT --banner bottom --banner-scale 0.5 " + store,
-                  "wait 0.1\ndump\n");
-    ASSERT_EQ(banner.code, 0);
-    ASSERT_NE(banner.out.find("node /0 layer pos=(0,0) anchor=(0.5,1) size=(1024,768) " + squeezed),
-              std::string::npos)
-        << banner.out;
-
-    const RunResult next = runBinary("--headless --script @SCRIPT " + store, "wait 0.1\ndump\n");
-    EXPECT_EQ(next.code, 0);
-    EXPECT_NE(next.out.find("0.000 host set viewScale=false\n"), std::string::npos) << next.out;
-    EXPECT_EQ(next.out.find(squeezed), std::string::npos) << next.out;
-}
-
 }  // namespace
 }  // namespace fretbloom::host
