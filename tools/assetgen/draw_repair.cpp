@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/repair/repair_layout.h"
 #include "tools/assetgen/drawings.h"
 #include "tools/assetgen/parts.h"
 
@@ -310,8 +311,17 @@ void toolIcon(Canvas& c) {
     }
 }
 
+// A held tool drawn whole inside its picture, its shadow included, with its tip (a design
+// offset from the picture's centre, y up) where the game's tip probe works.
+void heldTool(Canvas& c, ::repair::Vec2 tip, const PathFn& art) {
+    const double margin = 10;  // the floating shadow falls 7 points below and 5 to the right
+    floating(c.cr, [&](cairo_t* k) {
+        fittedAbout(k, c.w, c.h, margin, c.w / 2 + tip.x, c.h / 2 - tip.y, art);
+    });
+}
+
 void spray(Canvas& c) {
-    floating(c.cr, [&](cairo_t* k) { sprayArt(k, c.w, c.h, c.arg("frame", 1)); });
+    heldTool(c, ::repair::kSprayTip, [&](cairo_t* k) { sprayArt(k, c.w, c.h, c.arg("frame", 1)); });
 }
 void tissue(Canvas& c) {
     floating(c.cr, [&](cairo_t* k) { tissueArt(k, c.w, c.h); });
@@ -323,16 +333,18 @@ void brush(Canvas& c) {
     floating(c.cr, [&](cairo_t* k) { brushArt(k, c.w, c.h); });
 }
 void glueTool(Canvas& c) {
-    floating(c.cr, [&](cairo_t* k) { glueArt(k, c.w, c.h); });
+    heldTool(c, ::repair::kGlueTip, [&](cairo_t* k) { glueArt(k, c.w, c.h); });
 }
 void plucker(Canvas& c) {
-    floating(c.cr, [&](cairo_t* k) { pluckerArt(k, c.w, c.h, c.arg("frame", 1)); });
+    heldTool(c, ::repair::kPluckerTip,
+             [&](cairo_t* k) { pluckerArt(k, c.w, c.h, c.arg("frame", 1)); });
 }
 void screwdriver(Canvas& c) {
-    floating(c.cr, [&](cairo_t* k) { screwdriverArt(k, c.w, c.h); });
+    heldTool(c, ::repair::kScrewdriverTip, [&](cairo_t* k) { screwdriverArt(k, c.w, c.h); });
 }
 void pinPicker(Canvas& c) {
-    floating(c.cr, [&](cairo_t* k) { pinPickerArt(k, c.w, c.h, c.arg("frame", 1)); });
+    heldTool(c, ::repair::kPinPickerTip,
+             [&](cairo_t* k) { pinPickerArt(k, c.w, c.h, c.arg("frame", 1)); });
 }
 
 void liquidDrop(Canvas& c) {
