@@ -1,8 +1,10 @@
 #include "engine/image.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <filesystem>
+#include <unordered_set>
 
 #include <stb_image.h>
 
@@ -65,7 +67,17 @@ void Image::replace(int width, int height, std::vector<std::uint8_t> rgba) {
     m_width = width;
     m_height = height;
     m_rgba = std::move(rgba);
+    m_opaque = -1;
     ++m_generation;
+}
+
+bool Image::opaque() const {
+    if (m_opaque < 0) {
+        bool all = !m_rgba.empty();
+        for (std::size_t i = 3; i < m_rgba.size() && all; i += 4) all = m_rgba[i] == 255;
+        m_opaque = all ? 1 : 0;
+    }
+    return m_opaque == 1;
 }
 
 ImageCache::ImageCache(std::string resourcesDir) : m_dir(std::move(resourcesDir)) {}
@@ -82,6 +94,19 @@ Image* ImageCache::get(const std::string& name) {
     m_images.emplace(name, nullptr);
     reportMissingAsset(name, path);
     return m_placeholder.get();
+}
+
+void ImageCache::dropUnused(const std::vector<const Image*>& inUse) {
+    const std::unordered_set<const Image*> keep(inUse.begin(), inUse.end());
+    std::erase_if(m_images, [&](const auto& named) {
+        return named.second && keep.count(named.second.get()) == 0;
+    });
+}
+
+std::size_t ImageCache::held() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_images.begin(), m_images.end(),
+                      [](const auto& named) { return named.second != nullptr; }));
 }
 
 Image* ImageCache::white() {

@@ -28,6 +28,7 @@ class HeadlessBackend : public Backend {
 
     bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
                    float gain) override;
+    void preloadSound(const std::string& path) override { m_preloaded.push_back(path); }
     void stopSound(int id) override;
     void stopAllSounds() override;
     void pauseAllSounds() override;
@@ -36,6 +37,8 @@ class HeadlessBackend : public Backend {
     void advanceClock(int ticks) override;
 
     [[nodiscard]] const std::map<int, SoundState>& sounds() const { return m_sounds; }
+    // Every file a preload asked for, in order.
+    [[nodiscard]] const std::vector<std::string>& preloaded() const { return m_preloaded; }
     [[nodiscard]] int drawCallsLastFrame() const { return m_lastCalls; }
     [[nodiscard]] std::size_t verticesLastFrame() const { return m_lastVertices; }
 
@@ -43,6 +46,7 @@ class HeadlessBackend : public Backend {
     // Lengths by path: a sound played again is not read again.
     std::map<std::string, std::optional<int>> m_lengths;
     std::map<int, SoundState> m_sounds;
+    std::vector<std::string> m_preloaded;
     int m_calls = 0;
     int m_lastCalls = 0;
     std::size_t m_vertices = 0;
