@@ -114,8 +114,9 @@ INSTANTIATE_TEST_SUITE_P(Repair, HeldTool,
                                            Tip{"GR_useTool_7_1.png", ::repair::kPinPickerTip, 0},
                                            Tip{"GR_useTool_7_2.png", ::repair::kPinPickerTip, 0}));
 
-// Guitars and held tools are drawn whole: a horn, a star point, the end of a body or a handle
-// that runs into the picture's edge is cut off flat on screen. What a tool holds at its tip (a
+// Guitars, held tools and the marks on the broken guitar are drawn whole: a horn, a star point,
+// the end of a body, a handle or a blotch that runs into the picture's edge is cut off flat on
+// screen. What a tool holds at its tip (a
 // mist, a string, a pin) may reach the top edge, next to the tip.
 struct Whole {
     const char* picture;
@@ -151,6 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Whole{"GR_useTool_4.png"}, Whole{"GR_useTool_5_1.png", true},
                       Whole{"GR_useTool_5_2.png", true}, Whole{"GR_useTool_6_1.png"},
                       Whole{"GR_useTool_7_1.png", true}, Whole{"GR_useTool_7_2.png", true}));
+
+INSTANTIATE_TEST_SUITE_P(Marks, WholeDrawing,
+                         ::testing::Values(Whole{"Guitar_Dirt1.png"}, Whole{"Guitar_Dirt2.png"},
+                                           Whole{"Guitar_Dirt3.png"}, Whole{"Guitar_Dirt4.png"},
+                                           Whole{"GR_inj_1.png"}, Whole{"GR_inj_2.png"},
+                                           Whole{"GR_inj_3.png"}));
 
 TEST(Pictures, TheBridgeHidesThePullAnchorsUnderIt) {
     // Three close buttons at 0.5 stay shown at (182, 378) for the whole repair; the bridge in

@@ -413,13 +413,16 @@ void repairNeck(Canvas& c) {
 
 void dirt(Canvas& c) {
     const Rgb mud = hex(0x795548);
-    blob(c.cr, c.w / 2, c.h / 2, c.w * 0.42, c.h * 0.38, mud, line::detail, c.seed, 0.22);
-    Dice d(c.seed + 1);
-    for (int i = 0; i < 7; ++i) {
-        const double x = d.range(c.w * 0.2, c.w * 0.8), y = d.range(c.h * 0.25, c.h * 0.75);
-        shape(
-            c.cr, [=](cairo_t* k) { ellipsePath(k, x, y, 4, 3); }, darker(mud, 0.35), 0, false);
-    }
+    // Fitted, since a wobbly blob can bulge past its picture and be cut off flat there.
+    fitted(c.cr, c.w, c.h, 6, [&](cairo_t* k) {
+        blob(k, c.w / 2, c.h / 2, c.w * 0.42, c.h * 0.38, mud, line::detail, c.seed, 0.22);
+        Dice d(c.seed + 1);
+        for (int i = 0; i < 7; ++i) {
+            const double x = d.range(c.w * 0.2, c.w * 0.8), y = d.range(c.h * 0.25, c.h * 0.75);
+            shape(
+                k, [=](cairo_t* e) { ellipsePath(e, x, y, 4, 3); }, darker(mud, 0.35), 0, false);
+        }
+    });
 }
 
 void hintRing(Canvas& c) {
@@ -441,10 +444,12 @@ void scratch(Canvas& c) {
     for (int pass = 0; pass < 2; ++pass) {
         cairo_new_path(c.cr);
         for (int line = 0; line < 2; ++line) {
+            // Steps of about 10 points that end 8 points inside the right edge.
             const double y0 = c.h * (0.35 + line * 0.3);
+            const int steps = static_cast<int>(std::lround((c.w - 16) / 10));
             cairo_move_to(c.cr, 8, y0);
-            for (double x = 8; x < c.w - 8; x += 10)
-                cairo_line_to(c.cr, x + 10, y0 + d.range(-7, 7));
+            for (int i = 1; i <= steps; ++i)
+                cairo_line_to(c.cr, 8 + (c.w - 16) * i / steps, y0 + d.range(-7, 7));
         }
         cairo_set_line_width(c.cr, pass == 0 ? 7 : 3);
         setColour(c.cr, pass == 0 ? ink : cream, pass == 0 ? 0.7 : 1);
