@@ -105,6 +105,8 @@ void Engine::deliverInput() {
     std::vector<QueuedInput> queued;
     queued.swap(m_input);
     for (const QueuedInput& in : queued) {
+        // A scene that asked to be replaced has left: the rest of the frame's input is not its.
+        if (m_director.hasPendingScene()) return;
         Scene* scene = m_director.runningScene();
         const bool blocked = m_director.isFading();
         if (in.isKey) {
