@@ -5,6 +5,7 @@
 // input until the fade ends. The director owns the running,
 // incoming and outgoing scenes.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -76,8 +77,13 @@ class Director {
     void end();
     [[nodiscard]] bool hasEnded() const { return m_ended; }
 
-    // Frames stop in the background.
-    void stopAnimation() { m_animating = false; }
+    // Frames stop in the background. The hook runs as they stop (the engine cancels the
+    // touches that are down).
+    void stopAnimation() {
+        if (m_animating && m_onStop) m_onStop();
+        m_animating = false;
+    }
+    void setStopHook(std::function<void()> hook) { m_onStop = std::move(hook); }
     void startAnimation() { m_animating = true; }
     [[nodiscard]] bool isAnimating() const { return m_animating; }
 
@@ -105,6 +111,7 @@ class Director {
     Color3B m_fadeColor;
     bool m_ended = false;
     bool m_animating = true;
+    std::function<void()> m_onStop;
 };
 
 }  // namespace fretbloom::engine

@@ -9,6 +9,7 @@
 #include "engine/font.h"
 #include "engine/layer.h"
 #include "engine/node.h"
+#include "engine/particles.h"
 #include "engine/platform/backend.h"
 #include "engine/render_queue.h"
 
@@ -17,16 +18,20 @@ namespace fretbloom::engine {
 namespace {
 Engine* g_current = nullptr;
 
-void drawTree(const Node& node, const Affine& parent, float parentOpacity, RenderQueue& queue) {
-    if (!node.isVisible()) return;
-    const Affine world = parent * node.nodeToParentTransform();
-    const float opacity = parentOpacity * static_cast<float>(node.opacity()) / 255.0f;
-    const auto& children = node.children();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
-        drawTree(*children[i], world, opacity, queue);
-    node.draw(queue, world, opacity);
-    for (; i < children.size(); ++i) drawTree(*children[i], world, opacity, queue);
+struct DrawState {
+    Affine world;
+    float opacity = 1;
+};
+
+void drawTree(const Node& root, RenderQueue& queue) {
+    walkDrawingOrder(
+        root, DrawState{},
+        [](const Node& node, const DrawState& parent) -> std::optional<DrawState> {
+            if (!node.isVisible()) return std::nullopt;
+            return DrawState{parent.world * node.nodeToParentTransform(),
+                             parent.opacity * static_cast<float>(node.opacity()) / 255.0f};
+        },
+        [&](const Node& node, const DrawState& s) { node.draw(queue, s.world, s.opacity); });
 }
 }  // namespace
 
@@ -53,6 +58,8 @@ Engine::Engine(EngineConfig config, Backend* backend)
     m_previous = g_current;
     g_current = this;
     m_fonts = std::make_unique<FontCache>(m_config.resourcesDir, &m_trace);
+    m_particles = std::make_unique<ParticleCache>(m_config.resourcesDir);
+    m_director.setStopHook([this] { cancelTouchesForBackground(); });
     m_trace.setClock([this] { return m_frame; });
 }
 
@@ -72,8 +79,12 @@ bool Engine::launch(Application& app) {
     return ok;
 }
 
+bool Engine::takesInput() const {
+    return m_director.isAnimating() && !m_director.hasEnded();
+}
+
 void Engine::queueTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
-    if (points.empty()) return;
+    if (points.empty() || !takesInput()) return;
     // Fingers queued before one frame arrive as one list; a finger already in that list
     // starts a new one, so each finger's own events keep their order.
     if (!m_input.empty() && !m_input.back().isKey && m_input.back().phase == phase) {
@@ -94,6 +105,7 @@ void Engine::queueTouches(TouchPhase phase, const std::vector<TouchPoint>& point
 }
 
 void Engine::queueKey(int keyCode, bool released) {
+    if (!takesInput()) return;
     QueuedInput in;
     in.isKey = true;
     in.keyCode = keyCode;
@@ -105,6 +117,7 @@ void Engine::deliverInput() {
     std::vector<QueuedInput> queued;
     queued.swap(m_input);
     for (const QueuedInput& in : queued) {
+        if (m_director.hasEnded()) return;
         // A scene that asked to be replaced has left: the rest of the frame's input is not its.
         if (m_director.hasPendingScene()) return;
         Scene* scene = m_director.runningScene();
@@ -141,6 +154,17 @@ void Engine::deliverInput() {
     }
 }
 
+void Engine::cancelTouchesForBackground() {
+    // What was queued for the frame that will not run is dropped; the fingers that were down
+    // end as cancelled in the first frame after the foreground.
+    m_input.clear();
+    if (m_activeTouches.empty()) return;
+    QueuedInput cancel;
+    cancel.phase = TouchPhase::Cancelled;
+    for (const auto& t : m_activeTouches) cancel.points.push_back({t->id, t->location});
+    m_input.push_back(std::move(cancel));
+}
+
 void Engine::stepActions(Node* root) {
     // Snapshot of the tree: callbacks may add or remove nodes; removed ones live to frame end.
     std::vector<Node*> nodes;
@@ -172,26 +196,29 @@ void Engine::frame() {
     if (!m_director.isAnimating() || m_director.hasEnded()) return;
     ++m_frame;
     if (m_backend != nullptr) m_backend->advanceClock(1);
+    // An application that ends during a step runs none of the later ones.
     deliverInput();
-    m_director.advanceFade();
-    if (Scene* scene = m_director.runningScene()) stepActions(scene);
-    m_scheduler.runUpdates(m_frame, 1.0f / 60.0f);
-    m_scheduler.runTimers(m_frame);
-    m_director.commitPendingScene();
+    if (!m_director.hasEnded()) {
+        m_director.advanceFade();
+        if (Scene* scene = m_director.runningScene()) stepActions(scene);
+    }
+    if (!m_director.hasEnded()) m_scheduler.runUpdates(m_frame, 1.0f / 60.0f);
+    if (!m_director.hasEnded()) m_scheduler.runTimers(m_frame);
+    if (!m_director.hasEnded()) m_director.commitPendingScene();
     freeFrameGarbage();
 }
 
 void Engine::render(Backend& backend) {
     backend.beginFrame({0, 0, 0, 255});
     {
-        RenderQueue queue(backend);
+        const Size view = m_director.winSize();
+        RenderQueue queue(backend, {0, 0, view.width, view.height});
         const Scene* scene =
             m_director.drawsOutgoing() ? m_director.outgoingScene() : m_director.runningScene();
-        if (scene != nullptr) drawTree(*scene, Affine{}, 1.0f, queue);
+        if (scene != nullptr) drawTree(*scene, queue);
         const float cover = m_director.fadeCover();
         if (cover > 0) {
-            const Size s = m_director.winSize();
-            queue.quad(*m_images.white(), Affine{}, {0, 0, s.width, s.height}, 0, 0, 1, 1,
+            queue.quad(*m_images.white(), Affine{}, {0, 0, view.width, view.height}, 0, 0, 1, 1,
                        tintOf(m_director.fadeColor(), cover));
         }
     }

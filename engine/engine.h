@@ -28,6 +28,7 @@ class Application;
 class Backend;
 class FontCache;
 class Node;
+class ParticleCache;
 
 struct EngineConfig {
     std::string resourcesDir = "resources";
@@ -53,7 +54,8 @@ class Engine {
     bool launch(Application& app);
     [[nodiscard]] Application* application() const { return m_app; }
 
-    // Queued until the next frame's step (1).
+    // Queued until the next frame's step (1). Dropped in the background and once the
+    // application has ended.
     void queueTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
     void queueKey(int keyCode, bool released = true);
 
@@ -70,6 +72,7 @@ class Engine {
     [[nodiscard]] Store& store() { return m_store; }
     [[nodiscard]] ImageCache& images() { return m_images; }
     [[nodiscard]] FontCache& fonts() { return *m_fonts; }
+    [[nodiscard]] ParticleCache& particles() { return *m_particles; }
     [[nodiscard]] Random& random() { return m_random; }
     [[nodiscard]] Random& particleRandom() { return m_particleRandom; }
     [[nodiscard]] Trace& trace() { return m_trace; }
@@ -92,7 +95,9 @@ class Engine {
         bool released = true;
     };
 
+    [[nodiscard]] bool takesInput() const;
     void deliverInput();
+    void cancelTouchesForBackground();
     void stepActions(Node* root);
 
     EngineConfig m_config;
@@ -105,6 +110,7 @@ class Engine {
     Store m_store;
     ImageCache m_images;
     std::unique_ptr<FontCache> m_fonts;
+    std::unique_ptr<ParticleCache> m_particles;
     Random m_random;
     Random m_particleRandom;
     StaticMethodRegistry m_bridge;

@@ -8,17 +8,6 @@
 
 namespace fretbloom::engine {
 
-namespace {
-void drawOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next) {
-    const auto& children = node->children();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
-        drawOrder(children[i].get(), order, next);
-    order[node] = next++;
-    for (; i < children.size(); ++i) drawOrder(children[i].get(), order, next);
-}
-}  // namespace
-
 Listener* EventDispatcher::addListener(std::unique_ptr<Listener> listener, Node* node) {
     if (!listener || node == nullptr) return nullptr;
     listener->m_node = node;
@@ -51,7 +40,9 @@ void EventDispatcher::setEnabled(bool enabled) {
 std::vector<Listener*> EventDispatcher::orderedFor(Node* scene) const {
     std::unordered_map<const Node*, int> order;
     int next = 0;
-    drawOrder(scene, order, next);
+    walkDrawingOrder(
+        *scene, 0, [](const Node&, int) { return std::optional<int>(0); },
+        [&](const Node& node, int) { order[&node] = next++; });
     std::vector<std::pair<int, Listener*>> ranked;
     for (const auto& l : m_listeners) {
         if (l->m_dead || !l->m_node->isRunning()) continue;
@@ -72,47 +63,45 @@ std::vector<Listener*> EventDispatcher::orderedFor(Node* scene) const {
 
 void EventDispatcher::dispatchTouches(Node* scene, TouchPhase phase,
                                       const std::vector<Touch*>& touches, bool blocked) {
-    if (!m_enabled || blocked || scene == nullptr || touches.empty()) return;
+    if (touches.empty()) return;
+    dispatch(scene, blocked, [&](Listener& l, Event& event) {
+        auto* tl = dynamic_cast<TouchListener*>(&l);
+        if (tl == nullptr) return;
+        const TouchesCallback* cb = &tl->onTouchesBegan;
+        if (phase == TouchPhase::Moved) cb = &tl->onTouchesMoved;
+        if (phase == TouchPhase::Ended) cb = &tl->onTouchesEnded;
+        if (phase == TouchPhase::Cancelled) cb = &tl->onTouchesCancelled;
+        if (*cb) (*cb)(touches, &event);
+    });
+}
+
+void EventDispatcher::dispatchKey(Node* scene, int keyCode, bool released, bool blocked) {
+    dispatch(scene, blocked, [&](Listener& l, Event& event) {
+        auto* kl = dynamic_cast<KeyListener*>(&l);
+        if (kl == nullptr) return;
+        auto& cb = released ? kl->onKeyReleased : kl->onKeyPressed;
+        if (cb) cb(keyCode, &event);
+    });
+}
+
+void EventDispatcher::dispatch(Node* scene, bool blocked,
+                               const std::function<void(Listener&, Event&)>& deliver) {
+    if (!m_enabled || blocked || scene == nullptr || ended()) return;
     ++m_dispatching;
     Event event;
     for (Listener* l : orderedFor(scene)) {
-        if (l->m_dead || !m_enabled || !l->m_node->isRunning()) continue;
-        auto* tl = dynamic_cast<TouchListener*>(l);
-        if (tl == nullptr) continue;
-        const TouchesCallback* cb = nullptr;
-        switch (phase) {
-            case TouchPhase::Began:
-                cb = &tl->onTouchesBegan;
-                break;
-            case TouchPhase::Moved:
-                cb = &tl->onTouchesMoved;
-                break;
-            case TouchPhase::Ended:
-                cb = &tl->onTouchesEnded;
-                break;
-            case TouchPhase::Cancelled:
-                cb = &tl->onTouchesCancelled;
-                break;
-        }
-        if (cb != nullptr && *cb) (*cb)(touches, &event);
+        // A listener that ends the application or switches input off stops the rest.
+        if (!m_enabled || ended()) break;
+        if (l->m_dead || !l->m_node->isRunning()) continue;
+        deliver(*l, event);
     }
     --m_dispatching;
     compact();
 }
 
-void EventDispatcher::dispatchKey(Node* scene, int keyCode, bool released, bool blocked) {
-    if (!m_enabled || blocked || scene == nullptr) return;
-    ++m_dispatching;
-    Event event;
-    for (Listener* l : orderedFor(scene)) {
-        if (l->m_dead || !m_enabled || !l->m_node->isRunning()) continue;
-        auto* kl = dynamic_cast<KeyListener*>(l);
-        if (kl == nullptr) continue;
-        auto& cb = released ? kl->onKeyReleased : kl->onKeyPressed;
-        if (cb) cb(keyCode, &event);
-    }
-    --m_dispatching;
-    compact();
+bool EventDispatcher::ended() {
+    Engine* e = Engine::current();
+    return e != nullptr && e->director().hasEnded();
 }
 
 void EventDispatcher::compact() {

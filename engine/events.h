@@ -1,7 +1,8 @@
 #pragma once
 // The single event dispatcher: all-at-once touch listeners and key listeners, each bound to
 // a node. An event goes to the listeners of nodes in the running scene, from the topmost node
-// in drawing order down to the lowest; none swallows. One on/off switch covers all input.
+// in drawing order down to the lowest; none swallows. One on/off switch covers all input;
+// once the application has ended, nothing more is delivered.
 // Adding or removing listeners is safe inside a dispatch: a new listener first hears the
 // next event, a removed one is not called again.
 
@@ -81,6 +82,9 @@ class EventDispatcher {
 
   private:
     std::vector<Listener*> orderedFor(Node* scene) const;
+    // Delivers to each listener of the running scene in turn, topmost first.
+    void dispatch(Node* scene, bool blocked, const std::function<void(Listener&, Event&)>& deliver);
+    [[nodiscard]] static bool ended();
     void compact();
 
     std::vector<std::unique_ptr<Listener>> m_listeners;

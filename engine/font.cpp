@@ -16,6 +16,128 @@ namespace {
 std::size_t at(int x, int y, int w) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
 }
+
+// Big-endian reads inside [0, size); out of range reads as 0, and the checks below make
+// sure that what they rely on is in range.
+class Bytes {
+  public:
+    explicit Bytes(const std::vector<unsigned char>& d) : m_d(d) {}
+    [[nodiscard]] std::size_t size() const { return m_d.size(); }
+    [[nodiscard]] bool has(std::uint64_t at, std::uint64_t n) const {
+        return at <= m_d.size() && n <= m_d.size() - at;
+    }
+    [[nodiscard]] std::uint32_t u8(std::uint64_t at) const { return has(at, 1) ? m_d[at] : 0; }
+    [[nodiscard]] std::uint32_t u16(std::uint64_t at) const { return u8(at) << 8 | u8(at + 1); }
+    [[nodiscard]] std::uint32_t u32(std::uint64_t at) const { return u16(at) << 16 | u16(at + 2); }
+
+  private:
+    const std::vector<unsigned char>& m_d;
+};
+
+constexpr std::uint32_t tag(const char (&t)[5]) {
+    return static_cast<std::uint32_t>(t[0]) << 24 | static_cast<std::uint32_t>(t[1]) << 16 |
+           static_cast<std::uint32_t>(t[2]) << 8 | static_cast<std::uint32_t>(t[3]);
+}
+
+struct Table {
+    std::uint64_t offset = 0, length = 0;
+};
+
+// A CFF INDEX at `at` lies within the table; returns where it ends, 0 when it does not.
+std::uint64_t cffIndexEnd(const Bytes& b, const Table& cff, std::uint64_t at) {
+    const std::uint64_t end = cff.offset + cff.length;
+    if (at + 2 > end) return 0;
+    const std::uint32_t count = b.u16(at);
+    if (count == 0) return at + 2;
+    const std::uint32_t offSize = b.u8(at + 2);
+    if (offSize < 1 || offSize > 4) return 0;
+    const std::uint64_t offsets = at + 3;
+    const std::uint64_t dataStart = offsets + static_cast<std::uint64_t>(count + 1) * offSize - 1;
+    if (dataStart + 1 > end) return 0;
+    std::uint64_t previous = 1;
+    for (std::uint32_t i = 0; i <= count; ++i) {
+        std::uint64_t off = 0;
+        for (std::uint32_t k = 0; k < offSize; ++k)
+            off = off << 8 | b.u8(offsets + i * offSize + k);
+        if (off < previous || dataStart + off > end) return 0;
+        previous = off;
+    }
+    return dataStart + previous;
+}
+
+// Checks what the font library reads before it trusts them: the header, every table's
+// place in the file, and the sizes of the tables it reads at fixed offsets. A font cut
+// anywhere, or one whose tables point past its end, fails.
+bool fontLooksWhole(const std::vector<unsigned char>& data) {
+    const Bytes b(data);
+    std::uint64_t dir = 0;
+    if (b.u32(0) == tag("ttcf")) {
+        if (!b.has(0, 16) || b.u32(8) == 0) return false;
+        dir = b.u32(12);
+    }
+    const std::uint32_t version = b.u32(dir);
+    if (version != 0x00010000 && version != tag("true") && version != tag("OTTO")) return false;
+    const std::uint32_t numTables = b.u16(dir + 4);
+    if (numTables == 0 || !b.has(dir, 12 + 16 * static_cast<std::uint64_t>(numTables))) {
+        return false;
+    }
+    std::unordered_map<std::uint32_t, Table> tables;
+    for (std::uint32_t i = 0; i < numTables; ++i) {
+        const std::uint64_t rec = dir + 12 + 16 * static_cast<std::uint64_t>(i);
+        const Table t{b.u32(rec + 8), b.u32(rec + 12)};
+        if (!b.has(t.offset, t.length)) return false;
+        tables[b.u32(rec)] = t;
+    }
+    auto table = [&](const char(&name)[5], std::uint64_t least) -> const Table* {
+        const auto it = tables.find(tag(name));
+        return it != tables.end() && it->second.length >= least ? &it->second : nullptr;
+    };
+    const Table* head = table("head", 54);
+    const Table* hhea = table("hhea", 36);
+    const Table* maxp = table("maxp", 6);
+    const Table* cmap = table("cmap", 4);
+    if (head == nullptr || hhea == nullptr || maxp == nullptr || cmap == nullptr) return false;
+    const std::uint64_t glyphs = b.u16(maxp->offset + 4);
+    const std::uint64_t metrics = b.u16(hhea->offset + 34);
+    const std::uint64_t lsbOnly = glyphs > metrics ? glyphs - metrics : 0;
+    if (metrics == 0 || table("hmtx", 4 * metrics + 2 * lsbOnly) == nullptr) return false;
+
+    const std::uint64_t subtables = b.u16(cmap->offset + 2);
+    if (cmap->length < 4 + 8 * subtables) return false;
+    for (std::uint64_t i = 0; i < subtables; ++i) {
+        const std::uint64_t at = b.u32(cmap->offset + 4 + 8 * i + 4);
+        if (at + 4 > cmap->length) return false;
+        const std::uint32_t format = b.u16(cmap->offset + at);
+        const std::uint64_t length =
+            format >= 8 ? (at + 8 <= cmap->length ? b.u32(cmap->offset + at + 4) : cmap->length + 1)
+                        : b.u16(cmap->offset + at + 2);
+        if (at + length > cmap->length) return false;
+    }
+
+    if (const Table* cff = table("CFF ", 4)) {
+        // Header, then the name, top dict, string and global subroutine indexes.
+        std::uint64_t at = cff->offset + b.u8(cff->offset + 2);
+        for (int i = 0; i < 4; ++i) {
+            at = cffIndexEnd(b, *cff, at);
+            if (at == 0) return false;
+        }
+        return true;
+    }
+    const std::uint32_t locFormat = b.u16(head->offset + 50);
+    const Table* glyf = table("glyf", 0);
+    if (locFormat > 1 || glyf == nullptr) return false;
+    const std::uint64_t entry = locFormat == 0 ? 2 : 4;
+    const Table* loca = table("loca", (glyphs + 1) * entry);
+    if (loca == nullptr) return false;
+    for (std::uint64_t g = 0; g <= glyphs; ++g) {
+        const std::uint64_t off = locFormat == 0
+                                      ? 2 * static_cast<std::uint64_t>(b.u16(loca->offset + 2 * g))
+                                      : b.u32(loca->offset + 4 * g);
+        if (off > glyf->length) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 struct Font::Info {
@@ -69,7 +191,7 @@ std::vector<std::uint32_t> decodeUtf8(const std::string& text) {
 
 Font::Font(std::string path, std::vector<unsigned char> data)
     : m_path(std::move(path)), m_data(std::move(data)), m_info(std::make_unique<Info>()) {
-    if (m_data.empty()) return;
+    if (!fontLooksWhole(m_data)) return;
     const int offset = stbtt_GetFontOffsetForIndex(m_data.data(), 0);
     if (offset < 0 || stbtt_InitFont(&m_info->info, m_data.data(), offset) == 0) return;
     stbtt_GetFontVMetrics(&m_info->info, &m_info->ascent, &m_info->descent, &m_info->lineGap);

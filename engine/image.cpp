@@ -1,11 +1,13 @@
 #include "engine/image.h"
 
 #include <atomic>
+#include <climits>
 #include <filesystem>
 
 #include <stb_image.h>
 
 #include "engine/engine.h"
+#include "engine/file_util.h"
 #include "engine/platform/backend.h"
 #include "engine/trace.h"
 
@@ -29,45 +31,40 @@ void forget(std::uint64_t id) {
     Engine* e = Engine::current();
     if (e != nullptr && e->backend() != nullptr) e->backend()->forgetImage(id);
 }
+
+// Decodes a whole picture file; nullptr when it cannot be read, is too large or is damaged.
+std::unique_ptr<Image> decodePicture(const std::string& name, const std::string& path) {
+    std::vector<unsigned char> bytes;
+    if (!readWholeFile(path, bytes) || bytes.empty() || bytes.size() > INT_MAX) return nullptr;
+    const auto* data = bytes.data();
+    const int size = static_cast<int>(bytes.size());
+    int w = 0, h = 0, n = 0;
+    if (stbi_info_from_memory(data, size, &w, &h, &n) == 0 || w <= 0 || h <= 0) return nullptr;
+    if (w > kMaxPictureSide || h > kMaxPictureSide) {
+        note("picture \"%s\" declares %d x %d pixels, more than %d a side; not decoded",
+             name.c_str(), w, h, kMaxPictureSide);
+        return nullptr;
+    }
+    stbi_uc* rgba = stbi_load_from_memory(data, size, &w, &h, &n, 4);
+    if (rgba == nullptr) return nullptr;
+    std::vector<std::uint8_t> px(
+        rgba, rgba + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(rgba);
+    return std::make_unique<Image>(w, h, std::move(px));
+}
 }  // namespace
 
 Image::Image(int width, int height, std::vector<std::uint8_t> rgba)
-    : m_id(g_nextImageId++),
-      m_width(width),
-      m_height(height),
-      m_decoded(true),
-      m_rgba(std::move(rgba)) {}
-
-Image::Image(std::string path, int width, int height)
-    : m_id(g_nextImageId++), m_width(width), m_height(height), m_path(std::move(path)) {}
+    : m_id(g_nextImageId++), m_width(width), m_height(height), m_rgba(std::move(rgba)) {}
 
 Image::~Image() {
     forget(m_id);
-}
-
-const std::vector<std::uint8_t>& Image::pixels() const {
-    if (!m_decoded) {
-        m_decoded = true;
-        int w = 0, h = 0, n = 0;
-        stbi_uc* data = stbi_load(m_path.c_str(), &w, &h, &n, 4);
-        if (data != nullptr && w == m_width && h == m_height) {
-            m_rgba.assign(data,
-                          data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        } else {
-            // Header said yes, pixels said no: draw magenta rather than nothing.
-            m_rgba = solid(m_width, m_height, 255, 0, 255);
-            note("picture could not be decoded: %s", m_path.c_str());
-        }
-        if (data != nullptr) stbi_image_free(data);
-    }
-    return m_rgba;
 }
 
 void Image::replace(int width, int height, std::vector<std::uint8_t> rgba) {
     m_width = width;
     m_height = height;
     m_rgba = std::move(rgba);
-    m_decoded = true;
     ++m_generation;
 }
 
@@ -79,13 +76,8 @@ Image* ImageCache::get(const std::string& name) {
     const auto it = m_images.find(name);
     if (it != m_images.end()) return it->second ? it->second.get() : m_placeholder.get();
     const std::string path = (std::filesystem::path(m_dir) / name).string();
-    int w = 0, h = 0, n = 0;
-    if (stbi_info(path.c_str(), &w, &h, &n) != 0 && w > 0 && h > 0) {
-        auto image = std::make_unique<Image>(path, w, h);
-        Image* raw = image.get();
-        m_images.emplace(name, std::move(image));
-        return raw;
-    }
+    std::unique_ptr<Image> image = decodePicture(name, path);
+    if (image) return m_images.emplace(name, std::move(image)).first->second.get();
     if (!m_placeholder) m_placeholder = std::make_unique<Image>(64, 64, solid(64, 64, 255, 0, 255));
     m_images.emplace(name, nullptr);
     reportMissingAsset(name, path);

@@ -1,7 +1,7 @@
 #pragma once
-// RGBA pictures shared by every backend. An image knows its size from the file header at
-// once and decodes its pixels on first use, so headless runs never pay for pixels they do
-// not draw. Images live in the ImageCache (or in the node that rasterised them, for labels).
+// RGBA pictures shared by every backend. A picture file is decoded when it is first asked
+// for, headless runs included, so that a damaged file is found (and traced) at once. Images
+// live in the ImageCache (or in the node that rasterised them, for labels).
 
 #include <cstdint>
 #include <memory>
@@ -11,12 +11,12 @@
 
 namespace fretbloom::engine {
 
+// Twice the widest picture the game draws; a header past it is refused before decoding.
+inline constexpr int kMaxPictureSide = 4096;
+
 class Image {
   public:
-    // A decoded image from memory (labels, placeholders, tests).
     Image(int width, int height, std::vector<std::uint8_t> rgba);
-    // An image backed by a file whose header gave its size; pixels are decoded lazily.
-    Image(std::string path, int width, int height);
     ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
@@ -26,7 +26,7 @@ class Image {
     [[nodiscard]] int height() const { return m_height; }
     [[nodiscard]] std::uint32_t generation() const { return m_generation; }
     // Rows top to bottom, 4 bytes a pixel, not premultiplied.
-    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const;
+    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return m_rgba; }
 
     void replace(int width, int height, std::vector<std::uint8_t> rgba);
 
@@ -35,13 +35,13 @@ class Image {
     int m_width;
     int m_height;
     std::uint32_t m_generation = 1;
-    std::string m_path;
-    mutable bool m_decoded = false;
-    mutable std::vector<std::uint8_t> m_rgba;
+    std::vector<std::uint8_t> m_rgba;
 };
 
 // Loads pictures by file name from the resources folder, once each. A file that cannot be
-// read becomes the 64 x 64 magenta placeholder and one "asset missing" trace line.
+// read or decoded, or whose header declares more than kMaxPictureSide pixels on a side,
+// becomes the 64 x 64 magenta placeholder (whatever its header says) and one
+// "asset missing" trace line.
 class ImageCache {
   public:
     explicit ImageCache(std::string resourcesDir);

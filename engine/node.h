@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -154,6 +155,21 @@ class Node {
 
     friend class Engine;
 };
+
+// Walks a subtree in drawing order: children with negative z, the node, then the rest.
+// enter(node, parentState) gives the state that the node and its children see, or nullopt
+// to skip the whole subtree; visit(node, state) is called on each node entered.
+template <class State, class Enter, class Visit>
+void walkDrawingOrder(const Node& node, const State& parent, Enter&& enter, Visit&& visit) {
+    const std::optional<State> state = enter(node, parent);
+    if (!state) return;
+    const auto& children = node.children();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
+        walkDrawingOrder(*children[i], *state, enter, visit);
+    visit(node, *state);
+    for (; i < children.size(); ++i) walkDrawingOrder(*children[i], *state, enter, visit);
+}
 
 // Hands a built node to the engine, which frees it at the end of the frame unless a parent
 // (or the director) takes it first. Returns the node.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <numbers>
 
 #include <pugixml.hpp>
@@ -26,46 +28,17 @@ bool loadParticleConfig(const std::string& path, ParticleConfig& out) {
         if (!value) break;
         kv[key.text().as_string()] = value.text().as_string();
     }
-    auto num = [&](const char* k, float fallback) {
-        const auto it = kv.find(k);
-        if (it == kv.end()) return fallback;
-        try {
-            return std::stof(it->second);
-        } catch (...) {
-            return fallback;
-        }
-    };
-    auto colour = [&](const char* prefix, Color4F fallback) {
-        const std::string p = prefix;
-        return Color4F{num((p + "Red").c_str(), fallback.r), num((p + "Green").c_str(), fallback.g),
-                       num((p + "Blue").c_str(), fallback.b),
-                       num((p + "Alpha").c_str(), fallback.a)};
-    };
     ParticleConfig c;
-    if (const auto it = kv.find("textureFileName"); it != kv.end()) c.texture = it->second;
-    c.maxParticles = std::max(1, static_cast<int>(num("maxParticles", 100)));
-    c.duration = num("duration", -1);
-    c.lifespan = num("particleLifespan", 1);
-    c.lifespanVariance = num("particleLifespanVariance", 0);
-    c.speed = num("speed", 100);
-    c.speedVariance = num("speedVariance", 0);
-    c.angle = num("angle", 90);
-    c.angleVariance = num("angleVariance", 0);
-    c.gravity = {num("gravityx", 0), num("gravityy", 0)};
-    c.sourceVariance = {num("sourcePositionVariancex", 0), num("sourcePositionVariancey", 0)};
-    c.startColor = colour("startColor", {1, 1, 1, 1});
-    c.startColorVariance = colour("startColorVariance", {0, 0, 0, 0});
-    c.finishColor = colour("finishColor", {1, 1, 1, 0});
-    c.finishColorVariance = colour("finishColorVariance", {0, 0, 0, 0});
-    c.startSize = num("startParticleSize", 32);
-    c.startSizeVariance = num("startParticleSizeVariance", 0);
-    c.finishSize = num("finishParticleSize", -1);
-    c.finishSizeVariance = num("finishParticleSizeVariance", 0);
-    c.rotationStart = num("rotationStart", 0);
-    c.rotationStartVariance = num("rotationStartVariance", 0);
-    c.rotationEnd = num("rotationEnd", 0);
-    c.rotationEndVariance = num("rotationEndVariance", 0);
-    c.emissionRate = num("emissionRate", 0);
+    if (const auto it = kv.find(kParticleTextureKey); it != kv.end()) c.texture = it->second;
+    for (const ParticleKey& key : kParticleKeys) {
+        const auto it = kv.find(key.name);
+        if (it == kv.end()) continue;
+        const char* text = it->second.c_str();
+        char* used = nullptr;
+        const double v = std::strtod(text, &used);  // out of range gives +-inf: held below
+        if (used == text || std::isnan(v)) continue;
+        key.set(c, std::clamp(v, key.low, key.high));
+    }
     if (c.emissionRate <= 0)
         c.emissionRate = static_cast<float>(c.maxParticles) / std::max(0.01f, c.lifespan);
     out = c;
@@ -76,14 +49,25 @@ ParticleSystem::ParticleSystem() {
     setAnchorPoint({0.5f, 0.5f});
 }
 
+const ParticleConfig* ParticleCache::get(const std::string& file) {
+    const auto it = m_configs.find(file);
+    if (it != m_configs.end()) return it->second.get();
+    const std::string path = (std::filesystem::path(m_dir) / file).string();
+    auto config = std::make_unique<ParticleConfig>();
+    if (!loadParticleConfig(path, *config)) {
+        reportMissingAsset(file, path);
+        config.reset();
+    }
+    return m_configs.emplace(file, std::move(config)).first->second.get();
+}
+
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto ps = std::unique_ptr<ParticleSystem>(new (std::nothrow) ParticleSystem());
     if (!ps) return nullptr;
     ps->m_file = plistFile;
-    const std::string dir = engine().images().resourcesDir();
-    const std::string path = (std::filesystem::path(dir) / plistFile).string();
-    if (!loadParticleConfig(path, ps->m_config)) {
-        reportMissingAsset(plistFile, path);
+    if (const ParticleConfig* config = engine().particles().get(plistFile)) {
+        ps->m_config = *config;
+    } else {
         // The placeholder burst: a few magenta squares, so the spot still shows.
         ps->m_config.maxParticles = 8;
         ps->m_config.duration = 0.3f;
@@ -142,10 +126,10 @@ void ParticleSystem::stepFrame(int ticks) {
     const float dt = static_cast<float>(ticks) / 60.0f;
     if (m_active) {
         m_emitCarry += m_config.emissionRate * dt;
-        while (m_emitCarry >= 1.0f) {
-            m_emitCarry -= 1.0f;
-            if (static_cast<int>(m_particles.size()) < m_config.maxParticles) emitOne();
-        }
+        const float due = std::floor(m_emitCarry);
+        m_emitCarry -= due;
+        const int room = m_config.maxParticles - particleCount();
+        for (int i = std::min(room, static_cast<int>(due)); i > 0; --i) emitOne();
         m_elapsed += dt;
         if (m_config.duration >= 0 && m_elapsed >= m_config.duration) m_active = false;
     }

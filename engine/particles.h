@@ -4,32 +4,33 @@
 // stream, so bursts never shift the game's numbers. An emitter whose duration is over and
 // whose particles are gone removes itself.
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/particle_config.h"
 
 namespace fretbloom::engine {
 
 class Image;
 
-struct ParticleConfig {
-    std::string texture;
-    int maxParticles = 100;
-    float duration = -1;  // seconds, -1 forever
-    float lifespan = 1, lifespanVariance = 0;
-    float speed = 100, speedVariance = 0;
-    float angle = 90, angleVariance = 0;
-    Vec2 gravity;
-    Vec2 sourceVariance;
-    Color4F startColor, startColorVariance, finishColor, finishColorVariance;
-    float startSize = 32, startSizeVariance = 0, finishSize = -1, finishSizeVariance = 0;
-    float rotationStart = 0, rotationStartVariance = 0, rotationEnd = 0, rotationEndVariance = 0;
-    float emissionRate = 0;  // per second; derived from maxParticles / lifespan when absent
-};
-
-// Reads the keys it knows; false when the file cannot be read or parsed.
+// Reads the keys it knows, each held to its range; false when the file cannot be read or
+// parsed.
 bool loadParticleConfig(const std::string& path, ParticleConfig& out);
+
+// Particle files by name, each read once; one that cannot be read is reported once.
+class ParticleCache {
+  public:
+    explicit ParticleCache(std::string resourcesDir) : m_dir(std::move(resourcesDir)) {}
+    // nullptr when the file cannot be read.
+    [[nodiscard]] const ParticleConfig* get(const std::string& file);
+
+  private:
+    std::string m_dir;
+    std::unordered_map<std::string, std::unique_ptr<ParticleConfig>> m_configs;
+};
 
 class ParticleSystem : public Node {
   public:

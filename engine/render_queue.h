@@ -1,6 +1,8 @@
 #pragma once
 // Collects textured triangles in drawing order and hands consecutive ones of the same image
-// to the backend as one call.
+// to the backend as one call. Triangles wholly outside the view are dropped, and those
+// reaching far past it are clipped to a band around it, so that no backend is handed
+// geometry it cannot rasterise (a node scaled by 1e4, a huge particle).
 
 #include <vector>
 
@@ -13,7 +15,8 @@ class Image;
 
 class RenderQueue {
   public:
-    explicit RenderQueue(Backend& backend) : m_backend(backend) {}
+    // view: the design surface the backend shows.
+    RenderQueue(Backend& backend, Rect view);
     ~RenderQueue() { flush(); }
     RenderQueue(const RenderQueue&) = delete;
     RenderQueue& operator=(const RenderQueue&) = delete;
@@ -27,7 +30,12 @@ class RenderQueue {
     [[nodiscard]] int drawCalls() const { return m_calls; }
 
   private:
+    void use(const Image& image);
+    void add(const Vertex& a, const Vertex& b, const Vertex& c);
+
     Backend& m_backend;
+    Rect m_view;
+    Rect m_guard;  // the view with a margin of its own size on every side
     const Image* m_image = nullptr;
     std::vector<Vertex> m_vertices;
     int m_calls = 0;

@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include <set>
-
+#include "engine/particle_config.h"
 #include "tests/assets/asset_support.h"
 
 namespace fretbloom::assetgen::testing {
@@ -50,26 +49,6 @@ TEST(BuiltSet, EveryOtherRowIsBuilt) {
 }
 
 TEST(BuiltSet, ParticlesCarryTheEngineKeysAndAKnownTexture) {
-    const std::set<std::string> required = {"textureFileName",
-                                            "maxParticles",
-                                            "duration",
-                                            "particleLifespan",
-                                            "speed",
-                                            "angle",
-                                            "gravityx",
-                                            "gravityy",
-                                            "sourcePositionVariancex",
-                                            "sourcePositionVariancey",
-                                            "startColorRed",
-                                            "startColorAlpha",
-                                            "startColorVarianceRed",
-                                            "finishColorRed",
-                                            "finishColorAlpha",
-                                            "startParticleSize",
-                                            "finishParticleSize",
-                                            "startParticleSizeVariance",
-                                            "angleVariance",
-                                            "speedVariance"};
     for (const Row& r : manifestRows()) {
         if (r.kind != AssetKind::Particles) continue;
         pugi::xml_document doc;
@@ -78,9 +57,9 @@ TEST(BuiltSet, ParticlesCarryTheEngineKeysAndAKnownTexture) {
         for (pugi::xml_node k = doc.child("plist").child("dict").child("key"); k;
              k = k.next_sibling("key"))
             keys[k.text().get()] = k.next_sibling();
-        for (const std::string& k : required)
-            EXPECT_TRUE(keys.count(k)) << r.name << " lacks " << k;
-        const std::string texture = keys["textureFileName"].text().get();
+        for (const engine::ParticleKey& k : engine::kParticleKeys)
+            EXPECT_TRUE(keys.count(k.name)) << r.name << " lacks " << k.name;
+        const std::string texture = keys[engine::kParticleTextureKey].text().get();
         const Row* tex = row(texture);
         ASSERT_NE(tex, nullptr) << r.name << " names " << texture;
         EXPECT_EQ(tex->kind, AssetKind::Picture);

@@ -257,6 +257,84 @@ TEST_F(Events, AKeyBetweenTwoFingersKeepsThemInTwoLists) {
     EXPECT_EQ(heard, "tk6t");
 }
 
+TEST_F(Events, NothingIsDeliveredOrRunOnceTheApplicationHasEnded) {
+    Node* top = child(1);
+    Node* bottom = child(0);
+    auto ender = std::make_unique<KeyListener>();
+    ender->onKeyReleased = [&](int, Event*) {
+        heard += "E";
+        eng().director().end();
+    };
+    eng().dispatcher().addListener(std::move(ender), top);
+    listenKeys(bottom);
+    listen(bottom, "t");
+    bottom->runAction(actions::repeatForever(actions::callFunc([&] { heard += "a"; })));
+    bottom->scheduleOnce([&] { heard += "x"; }, 0.02f, "due");
+    advance(1);
+    heard.clear();
+    // The key ends the application; the touch queued behind it, the listener below it, the
+    // action and the timer due in the same frame all stay silent.
+    eng().queueKey(kKeyBack);
+    eng().queueTouches(TouchPhase::Began, {{0, {1, 1}}});
+    advance(1);
+    eng().queueTouches(TouchPhase::Ended, {{0, {1, 1}}});
+    advance(3);
+    EXPECT_EQ(heard, "E");
+}
+
+class Background : public Events {
+  protected:
+    void SetUp() override {
+        auto l = std::make_unique<TouchListener>();
+        auto record = [this](char phase) {
+            return [this, phase](const std::vector<Touch*>& t, Event*) {
+                heard += phase;
+                for (Touch* touch : t) heard += std::to_string(touch->id);
+            };
+        };
+        l->onTouchesBegan = record('b');
+        l->onTouchesMoved = record('m');
+        l->onTouchesEnded = record('e');
+        l->onTouchesCancelled = record('c');
+        eng().dispatcher().addListener(std::move(l), child());
+        listenKeys(scene);
+    }
+    void background() { eng().director().stopAnimation(); }
+    void foreground() { eng().director().startAnimation(); }
+    void queue(TouchPhase phase, int id) { eng().queueTouches(phase, {{id, {3, 4}}}); }
+};
+
+TEST_F(Background, DropsInputAndEndsTheTouchesThatWereDownAsCancelled) {
+    queue(TouchPhase::Began, 0);
+    queue(TouchPhase::Began, 1);
+    advance(1);
+    queue(TouchPhase::Ended, 1);
+    queue(TouchPhase::Began, 2);  // queued for a frame that never runs
+    background();
+    queue(TouchPhase::Began, 3);  // a tap made while the game is hidden
+    queue(TouchPhase::Ended, 3);
+    eng().queueKey(kKeyBack);
+    advance(5);
+    EXPECT_EQ(heard, "b01");
+    foreground();
+    advance(1);
+    EXPECT_EQ(heard, "b01c01");
+    // Finger 0 is gone: the next touch of it starts afresh.
+    queue(TouchPhase::Began, 0);
+    advance(1);
+    EXPECT_EQ(heard, "b01c01b0");
+}
+
+TEST_F(Background, WithNoFingerDownTheForegroundDeliversNothing) {
+    queue(TouchPhase::Began, 0);
+    queue(TouchPhase::Ended, 0);
+    advance(1);
+    background();
+    foreground();
+    advance(2);
+    EXPECT_EQ(heard, "b0e0");
+}
+
 TEST_F(Events, ListenersOfAFreedNodeAreGone) {
     Node* n = child();
     listen(n, "x");

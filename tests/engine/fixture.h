@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/layer.h"
 #include "engine/platform/headless/headless_backend.h"
+#include "tests/temp_dir.h"
 
 namespace fretbloom::engine::testing {
 
@@ -41,6 +44,23 @@ class EngineTest : public ::testing::Test {
 
   protected:
     Scene* scene = nullptr;
+};
+
+// Holds the folder so that it exists before the engine that reads it is made.
+struct ScratchFolder {
+    explicit ScratchFolder(const std::string& tag) : folder(tag) {}
+    fbtest::TempDir folder;
+};
+
+// An engine whose resources folder starts empty for each test and is removed after it.
+class FilesTest : private ScratchFolder, public EngineTest {
+  protected:
+    explicit FilesTest(const std::string& tag)
+        : ScratchFolder(tag), EngineTest({folder.path().string(), "", 1}) {}
+    void write(const std::string& file, const std::string& bytes) const {
+        std::ofstream(folder.path() / file, std::ios::binary) << bytes;
+    }
+    [[nodiscard]] const std::filesystem::path& dir() const { return folder.path(); }
 };
 
 }  // namespace fretbloom::engine::testing

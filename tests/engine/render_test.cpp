@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <stb_image_write.h>
@@ -148,6 +149,72 @@ TEST_F(Drawing, AFadeCoversTheOldSceneThenUncoversTheNewOne) {
     eng().render(rec);
     EXPECT_NEAR(rec.calls.back().vertices[0].color.a, 17, 2);
 }
+
+// A sprite far larger than the view, or far off it: the backend sees only triangles near the
+// view, each still showing the right part of the picture.
+struct FarGeometry {
+    const char* what;
+    Vec2 position;
+    float scale;
+    float rotation;
+    bool seen;
+};
+
+class FarGeometries : public Drawing, public ::testing::WithParamInterface<FarGeometry> {
+  protected:
+    static bool covers(const std::vector<Vertex>& v, Vec2 p) {
+        for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+            auto side = [&](const Vertex& a, const Vertex& b) {
+                return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            };
+            const float s0 = side(v[i], v[i + 1]), s1 = side(v[i + 1], v[i + 2]),
+                        s2 = side(v[i + 2], v[i]);
+            if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(FarGeometries, AreCulledOrClippedNearTheView) {
+    Sprite* s = Sprite::create("big.png");  // the 64 x 64 placeholder
+    s->setPosition(GetParam().position);
+    s->setScale(GetParam().scale);
+    s->setRotation(GetParam().rotation);
+    scene->addChild(s);
+    eng().render(rec);
+    if (!GetParam().seen) {
+        EXPECT_TRUE(rec.calls.empty());
+        return;
+    }
+    ASSERT_EQ(rec.calls.size(), 1u);
+    const auto& v = rec.calls[0].vertices;
+    ASSERT_EQ(v.size() % 3, 0u);
+    for (const Vertex& p : v) {
+        EXPECT_GE(p.x, -1024.5f);
+        EXPECT_LE(p.x, 2048.5f);
+        EXPECT_GE(p.y, -768.5f);
+        EXPECT_LE(p.y, 1536.5f);
+        // Each corner shows the point of the picture under it.
+        const Vec2 local = s->convertToNodeSpace({p.x, p.y});
+        EXPECT_NEAR(p.u, local.x / 64, 1e-3);
+        EXPECT_NEAR(p.v, 1 - local.y / 64, 1e-3);
+    }
+    for (const Vec2 corner : {Vec2{1, 1}, Vec2{1023, 1}, Vec2{1, 767}, Vec2{1023, 767}})
+        EXPECT_TRUE(covers(v, corner)) << corner.x << "," << corner.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FarGeometries,
+    ::testing::Values(FarGeometry{"scaled by 1e4", {512, 384}, 1e4f, 0, true},
+                      FarGeometry{"scaled by 1e4 and turned", {300, 200}, 1e4f, 30, true},
+                      FarGeometry{"scaled by a million and turned", {512, 384}, 1e6f, 45, true},
+                      FarGeometry{"far to the right", {1e7f, 384}, 1, 0, false},
+                      FarGeometry{"far below", {512, -5e6f}, 100, 10, false}),
+    [](const auto& test) {
+        std::string name = test.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 }  // namespace
 }  // namespace fretbloom::engine

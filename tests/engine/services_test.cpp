@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include <stb_image_write.h>
 
 #include "engine/bridge.h"
 #include "engine/label.h"
@@ -155,13 +158,90 @@ TEST_F(Assets, AnUnreadablePictureIsAMagentaPlaceholderReportedOnce) {
     EXPECT_EQ(t.find("asset missing \"ghost.png\""), t.rfind("asset missing \"ghost.png\""));
 }
 
-TEST_F(Assets, AnUnreadablePlistIsAPlaceholderBurstThatEnds) {
-    ParticleSystem* p = ParticleSystem::create("nothing.plist");
-    scene->addChild(p);
-    EXPECT_NE(trace().find("asset missing \"nothing.plist\""), std::string::npos);
+TEST_F(Assets, AnUnreadablePlistIsAPlaceholderBurstThatEndsReportedOnce) {
+    for (int i = 0; i < 3; ++i) scene->addChild(ParticleSystem::create("nothing.plist"));
+    const std::string t = trace();
+    EXPECT_NE(t.find("asset missing \"nothing.plist\""), std::string::npos);
+    EXPECT_EQ(t.find("asset missing"), t.rfind("asset missing"));
     advance(120);
     EXPECT_TRUE(scene->children().empty());
 }
+
+// A 3 x 2 picture: red, green, blue over white, black, half-clear grey.
+std::string wholePng() {
+    const std::uint8_t px[] = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                               255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 128};
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<char*>(data),
+                                                       static_cast<std::size_t>(size));
+        },
+        &out, 3, 2, 4, px, 12);
+    return out;
+}
+
+// Small picture files made on the spot: a whole one and the ways a file can be bad.
+class Pictures : public testing::FilesTest {
+  protected:
+    Pictures() : FilesTest("pictures") {}
+};
+
+TEST_F(Pictures, AWholeFileIsDecodedAtItsOwnSize) {
+    write("whole.png", wholePng());
+    Sprite* s = Sprite::create("whole.png");
+    EXPECT_EQ(s->contentSize(), Size(3, 2));
+    const auto& px = s->image()->pixels();
+    ASSERT_EQ(px.size(), 24u);
+    EXPECT_EQ(px[3 * 4 + 1], 255);  // white, second row
+    EXPECT_EQ(px[5 * 4 + 3], 128);
+    EXPECT_EQ(trace(), "");
+}
+
+struct BadPicture {
+    const char* what;
+    std::string bytes;
+    bool refusedForSize;
+};
+
+class BadPictures : public Pictures, public ::testing::WithParamInterface<BadPicture> {};
+
+TEST_P(BadPictures, AreThePlaceholderReportedWhenFirstAskedFor) {
+    write("bad.png", GetParam().bytes);
+    Sprite* s = Sprite::create("bad.png");
+    // Nothing is drawn yet: the trace tells at once.
+    EXPECT_EQ(trace().find("asset missing \"bad.png\""), trace().find("asset missing"));
+    EXPECT_NE(trace().find("asset missing \"bad.png\""), std::string::npos);
+    EXPECT_EQ(trace().find("not decoded") != std::string::npos, GetParam().refusedForSize);
+    EXPECT_TRUE(eng().images().isPlaceholder(s->image()));
+    EXPECT_EQ(s->contentSize(), Size(64, 64));
+    EXPECT_EQ(s->image()->pixels().size(), 64u * 64u * 4u);
+}
+
+std::string withDeclaredSize(std::string png, std::uint32_t w, std::uint32_t h) {
+    // IHDR's width and height follow the 8-byte signature and the chunk's length and type.
+    for (int i = 0; i < 4; ++i) {
+        png[16 + static_cast<std::size_t>(i)] = static_cast<char>((w >> (24 - 8 * i)) & 0xff);
+        png[20 + static_cast<std::size_t>(i)] = static_cast<char>((h >> (24 - 8 * i)) & 0xff);
+    }
+    return png;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadPictures,
+    ::testing::Values(BadPicture{"cut in half", wholePng().substr(0, wholePng().size() / 2), false},
+                      BadPicture{"cut after the header", wholePng().substr(0, 40), false},
+                      BadPicture{"no pixels at all", "", false},
+                      BadPicture{"not a picture", "GIF? no, just text", false},
+                      BadPicture{"16384 a side", withDeclaredSize(wholePng(), 16384, 16384), true},
+                      BadPicture{"one side too long", withDeclaredSize(wholePng(), 4097, 1), true},
+                      BadPicture{"declared larger than its pixels",
+                                 withDeclaredSize(wholePng(), 4096, 4096), false}),
+    [](const auto& test) {
+        std::string name = test.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 class Text : public EngineTest {
   protected:
@@ -233,6 +313,50 @@ TEST_F(Emitters, ReadsTheKeysItKnowsAndIgnoresTheRest) {
     EXPECT_FLOAT_EQ(c.gravity.y, -200);
     EXPECT_FLOAT_EQ(c.finishSize, 2);
 }
+
+// Keys a bad file can carry; each ends inside a range that no memory or drawing is hurt by.
+struct BadParticleNumber {
+    const char* keys;
+    int maxParticles;
+    float emissionRate;
+    float startSize;
+};
+
+class BadParticleNumbers : public testing::FilesTest,
+                           public ::testing::WithParamInterface<BadParticleNumber> {
+  protected:
+    BadParticleNumbers() : FilesTest("bad-particles") {}
+};
+
+TEST_P(BadParticleNumbers, AreHeldToASaneRangeAndTheEmitterStaysSmall) {
+    write("bad.plist", std::string("<plist><dict>") + GetParam().keys + "</dict></plist>");
+    ParticleConfig c;
+    ASSERT_TRUE(loadParticleConfig((dir() / "bad.plist").string(), c));
+    EXPECT_EQ(c.maxParticles, GetParam().maxParticles);
+    EXPECT_FLOAT_EQ(c.emissionRate, GetParam().emissionRate);
+    EXPECT_FLOAT_EQ(c.startSize, GetParam().startSize);
+    ParticleSystem* p = ParticleSystem::create("bad.plist");
+    scene->addChild(p);
+    advance(60);
+    EXPECT_LE(p->particleCount(), c.maxParticles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadParticleNumbers,
+    ::testing::Values(
+        // No emissionRate: it comes from maxParticles / lifespan, both held first.
+        BadParticleNumber{"<key>maxParticles</key><integer>10000000</integer>", 10000, 10000, 32},
+        BadParticleNumber{"<key>maxParticles</key><real>1e10</real>", 10000, 10000, 32},
+        BadParticleNumber{"<key>maxParticles</key><real>nan</real>", 100, 100, 32},
+        BadParticleNumber{"<key>maxParticles</key><real>-inf</real>", 1, 1, 32},
+        BadParticleNumber{"<key>maxParticles</key><integer>5</integer>"
+                          "<key>particleLifespan</key><real>1e-9</real>",
+                          5, 500, 32},
+        BadParticleNumber{"<key>emissionRate</key><real>1e30</real>", 100, 600000, 32},
+        BadParticleNumber{"<key>emissionRate</key><real>1e500</real>"
+                          "<key>startParticleSize</key><real>3e6</real>",
+                          100, 600000, 2048},
+        BadParticleNumber{"<key>startParticleSize</key><string>huge</string>", 100, 100, 32}));
 
 TEST_F(Emitters, ABurstFreesItselfOnceItsParticlesAreGoneAndLeavesTheGameStreamAlone) {
     Random probe = eng().random();

@@ -116,17 +116,17 @@ class HintTest : public EffectsTest {
     const Vec2 far{100000, 100000};
 };
 
-// Parked, the guides are drawn nowhere a child could see them.
+// Parked, the guides are drawn nowhere a child could see them: so far off that the engine
+// does not even hand them to the backend.
 TEST_F(HintTest, GuidesStartOutOfSight) {
     RecordingBackend rec;
     eng().render(rec);
-    const fe::Rect window{0, 0, 1024, 768};
-    for (const fe::Sprite* guide : {ring, hand}) {
-        const auto v = rec.verticesOf(guide->image());
-        ASSERT_FALSE(v.empty()) << guide->picture();
-        EXPECT_FALSE(RecordingBackend::bounds(v, 0, v.size()).intersectsRect(window))
-            << guide->picture();
-    }
+    for (const fe::Sprite* guide : {ring, hand})
+        EXPECT_TRUE(rec.verticesOf(guide->image()).empty()) << guide->picture();
+    hint->ShowRoundHint(0, {200, 300});
+    advance(2);
+    eng().render(rec);
+    EXPECT_FALSE(rec.verticesOf(ring->image()).empty());
 }
 
 TEST_F(HintTest, RingWaitsThenPulsesOnTheSpotUntilHidden) {

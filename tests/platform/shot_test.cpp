@@ -219,6 +219,21 @@ TEST_F(ShotTest, WriteShotMakesA1024By768PngOfTheFrame) {
     stbi_image_free(data);
 }
 
+TEST_F(ShotTest, ASpriteScaledFarPastTheWindowFillsItAndOneFarOffShowsNowhere) {
+    // The software renderer once read far past its buffers on geometry of this size.
+    m_parent->setScale(1e4f);
+    m_parent->setRotation(30);
+    m_faded->setPosition(-1e7f, 600);
+    m_faded->setScale(1e3f);
+    ShotPixels shot;
+    std::string error;
+    ASSERT_TRUE(renderShot(*m_engine, shot, &error, 1024, 768)) << error;
+    for (Vec2 p : {Vec2{1, 1}, Vec2{1023, 1}, Vec2{1, 767}, Vec2{1023, 767}, Vec2{512, 384}}) {
+        const Color4B c = at(shot, p);
+        EXPECT_TRUE(near(c, kRed) || near(c, kGreen)) << p.x << "," << p.y << " " << show(c);
+    }
+}
+
 TEST_F(ShotTest, WriteShotReportsAFolderThatIsNotThere) {
     std::string error;
     EXPECT_FALSE(writeShot(*m_engine, path("no/such/folder/x.png"), &error));

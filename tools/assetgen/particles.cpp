@@ -1,135 +1,120 @@
 #include "tools/assetgen/particles.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "engine/particle_config.h"
+
 namespace fretbloom::assetgen {
 
 namespace {
 
-struct Colour4 {
-    double r, g, b, a;
-};
+using engine::Color4F;
+using engine::ParticleConfig;
 
 struct Style {
-    int maxParticles;
-    double duration, lifespan, lifespanVar, speed, speedVar, angle, angleVar, gravityX, gravityY;
-    double sourceVarX, sourceVarY;
-    Colour4 start, startVar, finish, finishVar;
-    double startSize, startSizeVar, finishSize, finishSizeVar;
-    double rotStart, rotStartVar, rotEnd, rotEndVar;
-    bool additive;
+    ParticleConfig config;
+    bool additive = false;
 };
 
 const std::map<std::string, Style>& styles() {
     // Bursts for small celebrations: short, bright, falling back under gravity.
     static const std::map<std::string, Style> all = {
         {"stars",
-         {40,
-          0.6,
-          1.0,
-          0.3,
-          260,
-          80,
-          90,
-          180,
-          0,
-          -320,
-          10,
-          10,
-          {1, 0.84, 0.31, 1},
-          {0, 0.1, 0.3, 0},
-          {1, 0.55, 0.24, 0},
-          {0, 0.1, 0.1, 0},
-          38,
-          12,
-          14,
-          6,
-          0,
-          180,
-          360,
-          90,
+         {{.maxParticles = 40,
+           .duration = 0.6f,
+           .lifespan = 1.0f,
+           .lifespanVariance = 0.3f,
+           .speed = 260,
+           .speedVariance = 80,
+           .angle = 90,
+           .angleVariance = 180,
+           .gravity = {0, -320},
+           .sourceVariance = {10, 10},
+           .startColor = {1, 0.84f, 0.31f, 1},
+           .startColorVariance = {0, 0.1f, 0.3f, 0},
+           .finishColor = {1, 0.55f, 0.24f, 0},
+           .finishColorVariance = {0, 0.1f, 0.1f, 0},
+           .startSize = 38,
+           .startSizeVariance = 12,
+           .finishSize = 14,
+           .finishSizeVariance = 6,
+           .rotationStart = 0,
+           .rotationStartVariance = 180,
+           .rotationEnd = 360,
+           .rotationEndVariance = 90},
           false}},
         {"notes",
-         {30,
-          0.3,
-          1.4,
-          0.3,
-          150,
-          40,
-          90,
-          40,
-          0,
-          40,
-          30,
-          10,
-          {0.6, 0.5, 0.8, 1},
-          {0.4, 0.4, 0.3, 0},
-          {0.9, 0.6, 0.9, 0},
-          {0.1, 0.2, 0.1, 0},
-          40,
-          10,
-          30,
-          6,
-          -15,
-          20,
-          15,
-          20,
+         {{.maxParticles = 30,
+           .duration = 0.3f,
+           .lifespan = 1.4f,
+           .lifespanVariance = 0.3f,
+           .speed = 150,
+           .speedVariance = 40,
+           .angle = 90,
+           .angleVariance = 40,
+           .gravity = {0, 40},
+           .sourceVariance = {30, 10},
+           .startColor = {0.6f, 0.5f, 0.8f, 1},
+           .startColorVariance = {0.4f, 0.4f, 0.3f, 0},
+           .finishColor = {0.9f, 0.6f, 0.9f, 0},
+           .finishColorVariance = {0.1f, 0.2f, 0.1f, 0},
+           .startSize = 40,
+           .startSizeVariance = 10,
+           .finishSize = 30,
+           .finishSizeVariance = 6,
+           .rotationStart = -15,
+           .rotationStartVariance = 20,
+           .rotationEnd = 15,
+           .rotationEndVariance = 20},
           false}},
         {"confetti",
-         {120,
-          0.5,
-          1.6,
-          0.4,
-          360,
-          100,
-          90,
-          60,
-          0,
-          -520,
-          200,
-          20,
-          {0.7, 0.6, 0.6, 1},
-          {0.3, 0.4, 0.4, 0},
-          {0.7, 0.6, 0.6, 0.2},
-          {0.3, 0.4, 0.4, 0},
-          20,
-          6,
-          16,
-          4,
-          0,
-          180,
-          720,
-          360,
+         {{.maxParticles = 120,
+           .duration = 0.5f,
+           .lifespan = 1.6f,
+           .lifespanVariance = 0.4f,
+           .speed = 360,
+           .speedVariance = 100,
+           .angle = 90,
+           .angleVariance = 60,
+           .gravity = {0, -520},
+           .sourceVariance = {200, 20},
+           .startColor = {0.7f, 0.6f, 0.6f, 1},
+           .startColorVariance = {0.3f, 0.4f, 0.4f, 0},
+           .finishColor = {0.7f, 0.6f, 0.6f, 0.2f},
+           .finishColorVariance = {0.3f, 0.4f, 0.4f, 0},
+           .startSize = 20,
+           .startSizeVariance = 6,
+           .finishSize = 16,
+           .finishSizeVariance = 4,
+           .rotationStart = 0,
+           .rotationStartVariance = 180,
+           .rotationEnd = 720,
+           .rotationEndVariance = 360},
           false}},
         {"sparks",
-         {60,
-          0.5,
-          0.8,
-          0.2,
-          210,
-          60,
-          90,
-          180,
-          0,
-          -220,
-          8,
-          8,
-          {1, 0.55, 0.25, 1},
-          {0.1, 0.35, 0.2, 0},
-          {1, 0.85, 0.3, 0},
-          {0, 0.1, 0.1, 0},
-          30,
-          8,
-          4,
-          2,
-          0,
-          0,
-          0,
-          0,
+         {{.maxParticles = 60,
+           .duration = 0.5f,
+           .lifespan = 0.8f,
+           .lifespanVariance = 0.2f,
+           .speed = 210,
+           .speedVariance = 60,
+           .angle = 90,
+           .angleVariance = 180,
+           .gravity = {0, -220},
+           .sourceVariance = {8, 8},
+           .startColor = {1, 0.55f, 0.25f, 1},
+           .startColorVariance = {0.1f, 0.35f, 0.2f, 0},
+           .finishColor = {1, 0.85f, 0.3f, 0},
+           .finishColorVariance = {0, 0.1f, 0.1f, 0},
+           .startSize = 30,
+           .startSizeVariance = 8,
+           .finishSize = 4,
+           .finishSizeVariance = 2},
           true}},
     };
     return all;
@@ -154,49 +139,22 @@ bool writeParticles(const std::string& style, const std::string& texture,
         error = "unknown particle style '" + style + "'";
         return false;
     }
-    const Style& s = it->second;
-    std::vector<std::pair<std::string, std::string>> keys;  // value already typed: "real:x" etc.
-    auto realKey = [&](const std::string& k, double v) {
-        keys.emplace_back(k, "<real>" + real(v) + "</real>");
-    };
-    auto intKey = [&](const std::string& k, int v) {
-        keys.emplace_back(k, "<integer>" + std::to_string(v) + "</integer>");
-    };
-    auto colour = [&](const std::string& prefix, const Colour4& c) {
-        realKey(prefix + "Red", c.r);
-        realKey(prefix + "Green", c.g);
-        realKey(prefix + "Blue", c.b);
-        realKey(prefix + "Alpha", c.a);
-    };
-    keys.emplace_back("textureFileName", "<string>" + texture + "</string>");
-    intKey("maxParticles", s.maxParticles);
-    realKey("duration", s.duration);
-    intKey("emitterType", 0);
-    realKey("particleLifespan", s.lifespan);
-    realKey("particleLifespanVariance", s.lifespanVar);
-    realKey("speed", s.speed);
-    realKey("speedVariance", s.speedVar);
-    realKey("angle", s.angle);
-    realKey("angleVariance", s.angleVar);
-    realKey("gravityx", s.gravityX);
-    realKey("gravityy", s.gravityY);
-    realKey("sourcePositionVariancex", s.sourceVarX);
-    realKey("sourcePositionVariancey", s.sourceVarY);
-    colour("startColor", s.start);
-    colour("startColorVariance", s.startVar);
-    colour("finishColor", s.finish);
-    colour("finishColorVariance", s.finishVar);
-    realKey("startParticleSize", s.startSize);
-    realKey("startParticleSizeVariance", s.startSizeVar);
-    realKey("finishParticleSize", s.finishSize);
-    realKey("finishParticleSizeVariance", s.finishSizeVar);
-    realKey("rotationStart", s.rotStart);
-    realKey("rotationStartVariance", s.rotStartVar);
-    realKey("rotationEnd", s.rotEnd);
-    realKey("rotationEndVariance", s.rotEndVar);
-    realKey("emissionRate", s.maxParticles / s.duration);
-    intKey("blendFuncSource", 770);
-    intKey("blendFuncDestination", s.additive ? 1 : 771);
+    ParticleConfig c = it->second.config;
+    c.texture = texture;
+    c.emissionRate = static_cast<float>(c.maxParticles) / c.duration;
+    std::vector<std::pair<std::string, std::string>> keys;  // name, typed value
+    keys.emplace_back(engine::kParticleTextureKey, "<string>" + c.texture + "</string>");
+    for (const engine::ParticleKey& k : engine::kParticleKeys) {
+        const double v = k.get(c);
+        keys.emplace_back(k.name, k.integer
+                                      ? "<integer>" + std::to_string(std::lround(v)) + "</integer>"
+                                      : "<real>" + real(v) + "</real>");
+    }
+    // Editor keys the engine ignores, written so that the files open in the usual tools.
+    keys.emplace_back("emitterType", "<integer>0</integer>");
+    keys.emplace_back("blendFuncSource", "<integer>770</integer>");
+    keys.emplace_back("blendFuncDestination",
+                      it->second.additive ? "<integer>1</integer>" : "<integer>771</integer>");
 
     std::ofstream out(outPath, std::ios::binary);
     if (!out) {
