@@ -181,6 +181,20 @@ std::string wholePng() {
     return out;
 }
 
+// The same pixels as a JPEG: the decoder reads it whatever the file is called.
+std::string jpegOfWholePng() {
+    const std::uint8_t px[] = {255, 0,   0,   0, 255, 0, 0,   0,   255,
+                               255, 255, 255, 0, 0,   0, 128, 128, 128};
+    std::string out;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<char*>(data),
+                                                       static_cast<std::size_t>(size));
+        },
+        &out, 3, 2, 3, px, 90);
+    return out;
+}
+
 // Small picture files made on the spot: a whole one and the ways a file can be bad.
 class Pictures : public testing::FilesTest {
   protected:
@@ -233,6 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPicture{"cut after the header", wholePng().substr(0, 40), false},
                       BadPicture{"no pixels at all", "", false},
                       BadPicture{"not a picture", "GIF? no, just text", false},
+                      BadPicture{"a JPEG under a picture name", jpegOfWholePng(), false},
                       BadPicture{"16384 a side", withDeclaredSize(wholePng(), 16384, 16384), true},
                       BadPicture{"one side too long", withDeclaredSize(wholePng(), 4097, 1), true},
                       BadPicture{"declared larger than its pixels",
@@ -242,6 +257,22 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// The decoder reserves what a chunk's length says before it looks for the data: a file of a
+// hundred bytes claiming two gigabytes would cost them.
+TEST_F(Pictures, AChunkLongerThanTheFileIsNotReadAtAll) {
+    std::string png = wholePng();
+    const std::size_t idat = png.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    png.replace(idat - 4, 4, std::string("\x7f\xff\xff\xf0", 4));
+    write("claims.png", png);
+    Sprite* s = Sprite::create("claims.png");
+    EXPECT_TRUE(eng().images().isPlaceholder(s->image()));
+    EXPECT_NE(trace().find("picture \"claims.png\" is not a whole PNG file; left unread"),
+              std::string::npos)
+        << trace();
+    EXPECT_NE(trace().find("asset missing \"claims.png\""), std::string::npos);
+}
 
 class Text : public EngineTest {
   protected:
