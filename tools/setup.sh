@@ -7,6 +7,8 @@ FB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${FB_BUILD_DIR:-$FB_ROOT/build}"
 # The sanitizer build of ./test, beside the main one.
 SANITIZE_DIR="${FB_SANITIZE_DIR:-$BUILD_DIR-sanitize}"
+# The fuzz build of ./test (clang, libFuzzer), beside them.
+FUZZ_DIR="${FB_FUZZ_DIR:-$BUILD_DIR-fuzz}"
 # Parallel jobs of builds and test runs; FB_JOBS caps them on a shared machine.
 FB_JOBS="${FB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
@@ -17,6 +19,7 @@ FB_PACKAGES=(
     libmp3lame-dev libfreetype-dev lame sox libsox-fmt-mp3 festival festvox-us-slt-hts espeak-ng
     fonts-comfortaa fonts-comic-neue fonts-dseg fonts-dejavu-core
     xvfb xauth
+    clang-14 libclang-rt-14-dev
 )
 
 fb_missing_packages() {
@@ -61,4 +64,10 @@ fb_build() {
 # The AddressSanitizer and UndefinedBehaviorSanitizer build, on the main build's assets.
 fb_build_sanitized() {
     fb_build RelWithDebInfo "$SANITIZE_DIR" -DFB_SANITIZE=ON -DFB_RESOURCES_FROM="$BUILD_DIR/resources"
+}
+
+# The libFuzzer targets, built with clang on the main build's assets (their seeds).
+fb_build_fuzz() {
+    CC=clang-14 CXX=clang++-14 fb_build RelWithDebInfo "$FUZZ_DIR" -DFB_FUZZ=ON \
+        -DFB_RESOURCES_FROM="$BUILD_DIR/resources"
 }
