@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/mp3_length.h"
 #include "engine/platform/backend.h"
 #include "engine/trace.h"
 
@@ -18,6 +19,12 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
     if (!std::filesystem::is_regular_file(path, ec)) {
         if (m_missing.insert(file).second) reportMissingAsset(file, path);
         return id;
+    }
+    // An MP3 file with no frame in it is as unreadable to every backend as no file at all.
+    const bool mp3 = file.size() > 4 && file.compare(file.size() - 4, 4, ".mp3") == 0;
+    if (mp3 && m_checked.insert(file).second && !mp3FileSeconds(path)) {
+        m_missing.insert(file);
+        reportMissingAsset(file, path);
     }
     // Undecodable, or no device: the trace says so, as the backend has said why.
     if (m_backend != nullptr && !m_backend->playSound(id, path, loop, pitch, pan, gain))

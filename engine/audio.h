@@ -1,8 +1,9 @@
 #pragma once
 // Sound effects by file name. Every play returns a new id, never reused in the process, so a
-// stale id can stop nothing else. Files come from the resources folder; a missing one is
-// traced once as "asset missing" and stays silent; one the backend cannot play is traced
-// "sound silent id=N". A looping effect plays until it is stopped.
+// stale id can stop nothing else. Files come from the resources folder; a missing one, or one
+// with no MP3 frame in it, is traced once as "asset missing" and stays silent; one the
+// backend cannot play is traced "sound silent id=N". A looping effect plays until it is
+// stopped.
 
 #include <set>
 #include <string>
@@ -36,6 +37,7 @@ class Audio {
     std::string m_dir;
     int m_nextId = 1;
     std::set<std::string> m_missing;
+    std::set<std::string> m_checked;  // files whose frames were looked at
 };
 
 }  // namespace fretbloom::engine

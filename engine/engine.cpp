@@ -50,6 +50,7 @@ Engine& engine() {
 Engine::Engine(EngineConfig config, Backend* backend)
     : m_config(std::move(config)),
       m_backend(backend),
+      m_trace(m_config.trace),
       m_audio(backend, &m_trace, m_config.resourcesDir),
       m_store(m_config.storePath, &m_trace),
       m_images(m_config.resourcesDir),
@@ -60,6 +61,7 @@ Engine::Engine(EngineConfig config, Backend* backend)
     m_fonts = std::make_unique<FontCache>(m_config.resourcesDir, &m_trace);
     m_particles = std::make_unique<ParticleCache>(m_config.resourcesDir);
     m_director.setStopHook([this] { cancelTouchesForBackground(); });
+    m_scheduler.setHaltCheck([this] { return m_director.hasEnded(); });
     m_trace.setClock([this] { return m_frame; });
 }
 
@@ -177,11 +179,13 @@ void Engine::stepActions(Node* root) {
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
     }
     for (Node* n : nodes) {
+        if (m_director.hasEnded()) return;
         if (!n->isRunning()) continue;
         ++n->m_iteratingActions;
         const std::size_t count = n->m_actions.size();
         for (std::size_t i = 0; i < count; ++i) {
             Action* a = n->m_actions[i].get();
+            if (m_director.hasEnded()) break;
             if (a->stopped || a->firstFrame > m_frame || !n->isRunning()) continue;
             a->step(1);
             if (a->isDone()) a->stopped = true;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct EngineConfig {
     std::string resourcesDir = "resources";
     std::string storePath;  // empty: in memory
     std::uint64_t seed = 1;
+    // Attached before anything is read, so that what the engine finds while it is made (a
+    // damaged store file) is traced too.
+    std::ostream* trace = nullptr;
 };
 
 struct TouchPoint {

@@ -11,7 +11,14 @@
 
 namespace fretbloom::engine {
 
-Label::Label() {
+Label::Label(std::string text, std::string fontFile, float fontSize, Size dimensions, TextHAlign h,
+             TextVAlign v)
+    : m_text(std::move(text)),
+      m_fontFile(std::move(fontFile)),
+      m_fontSize(fontSize),
+      m_dimensions(dimensions),
+      m_hAlign(h),
+      m_vAlign(v) {
     setAnchorPoint({0.5f, 0.5f});
 }
 
@@ -19,17 +26,13 @@ Label::~Label() = default;
 
 Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize,
                      Size dimensions, TextHAlign h, TextVAlign v) {
-    auto label = std::unique_ptr<Label>(new (std::nothrow) Label());
-    if (!label) return nullptr;
-    label->m_text = text;
-    label->m_fontFile = fontFile;
-    label->m_fontSize = fontSize;
-    label->m_dimensions = dimensions;
-    label->m_hAlign = h;
-    label->m_vAlign = v;
-    label->m_font = engine().fonts().get(fontFile);
-    label->relayout();
-    return static_cast<Label*>(autorelease(std::move(label)));
+    return makeNode<Label>(text, fontFile, fontSize, dimensions, h, v);
+}
+
+bool Label::init() {
+    m_font = engine().fonts().get(m_fontFile);
+    relayout();
+    return true;
 }
 
 void Label::setString(const std::string& text) {

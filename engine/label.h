@@ -18,12 +18,14 @@ enum class TextVAlign { Top, Center, Bottom };
 
 class Label : public Node {
   public:
-    Label();
+    Label(std::string text, std::string fontFile, float fontSize, Size dimensions, TextHAlign h,
+          TextVAlign v);
     ~Label() override;
     // dimensions (0, 0): as large as the text; otherwise a box that wraps at its width.
     static Label* create(const std::string& text, const std::string& fontFile, float fontSize,
                          Size dimensions = {}, TextHAlign h = TextHAlign::Left,
                          TextVAlign v = TextVAlign::Top);
+    bool init() override;
 
     void setString(const std::string& text);
     [[nodiscard]] const std::string& string() const { return m_text; }

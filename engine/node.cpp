@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/action.h"
 #include "engine/engine.h"
+#include "engine/trace.h"
 
 namespace fretbloom::engine {
 
@@ -107,6 +109,34 @@ void Node::setLocalZOrder(int z) {
     std::unique_ptr<Node> self = parent->detachChild(this);
     self->m_parent = parent;
     parent->insertChild(std::move(self));
+}
+
+bool Node::accepts(const char* what, std::initializer_list<float> values, float bound) {
+    const bool fine = std::all_of(values.begin(), values.end(), [bound](float v) {
+        return std::isfinite(v) && std::fabs(v) <= bound;
+    });
+    if (fine || m_refusedNoted) return fine;
+    m_refusedNoted = true;
+    std::string shown;
+    for (const float v : values)
+        shown += (shown.empty() ? "" : " ") + formatString("%g", static_cast<double>(v));
+    note("node %s%s%s: %s %s refused; the old value stays", kind(), m_name.empty() ? "" : " ",
+         m_name.c_str(), what, shown.c_str());
+    return false;
+}
+
+void Node::setPosition(Vec2 p) {
+    if (accepts("position", {p.x, p.y}, kFarthest)) m_position = p;
+}
+
+void Node::setScale(float sx, float sy) {
+    if (!accepts("scale", {sx, sy}, kLargestScale)) return;
+    m_scaleX = sx;
+    m_scaleY = sy;
+}
+
+void Node::setRotation(float degrees) {
+    if (accepts("rotation", {degrees}, std::numeric_limits<float>::max())) m_rotation = degrees;
 }
 
 void Node::setOpacity(int opacity) {

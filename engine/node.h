@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,23 +49,25 @@ class Node {
     void setName(std::string name) { m_name = std::move(name); }
     [[nodiscard]] const std::string& name() const { return m_name; }
 
-    // Placement.
-    void setPosition(Vec2 p) { m_position = p; }
-    void setPosition(float x, float y) { m_position = {x, y}; }
+    // Placement. A position, scale or rotation that is not finite, or a position or scale far
+    // past any screen (beyond kFarthest, kLargestScale), would poison every box and quad under
+    // the node: it is refused, the old value stays, and the node's first refusal is traced
+    // as a note.
+    static constexpr float kFarthest = 1e15f;  // screens park sprites at 1.2345679e10
+    static constexpr float kLargestScale = 1e6f;
+    void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     [[nodiscard]] Vec2 position() const { return m_position; }
     void setAnchorPoint(Vec2 a) { m_anchor = a; }
     [[nodiscard]] Vec2 anchorPoint() const { return m_anchor; }
-    void setScale(float s) { m_scaleX = m_scaleY = s; }
-    void setScale(float sx, float sy) {
-        m_scaleX = sx;
-        m_scaleY = sy;
-    }
-    void setScaleX(float s) { m_scaleX = s; }
-    void setScaleY(float s) { m_scaleY = s; }
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy);
+    void setScaleX(float s) { setScale(s, m_scaleY); }
+    void setScaleY(float s) { setScale(m_scaleX, s); }
     [[nodiscard]] float scaleX() const { return m_scaleX; }
     [[nodiscard]] float scaleY() const { return m_scaleY; }
     // Degrees, clockwise positive.
-    void setRotation(float degrees) { m_rotation = degrees; }
+    void setRotation(float degrees);
     [[nodiscard]] float rotation() const { return m_rotation; }
     virtual void setContentSize(Size s) { m_contentSize = s; }
     [[nodiscard]] Size contentSize() const { return m_contentSize; }
@@ -131,6 +134,8 @@ class Node {
 
   private:
     void insertChild(std::unique_ptr<Node> child);
+    // False, with the node's first note, when a value is not finite or beyond the bound.
+    bool accepts(const char* what, std::initializer_list<float> values, float bound);
     std::unique_ptr<Node> detachChild(Node* child);
 
     Node* m_parent = nullptr;
@@ -151,6 +156,7 @@ class Node {
     bool m_placedByCorner = false;
     std::uint64_t m_arrival = 0;
     int m_iteratingActions = 0;
+    bool m_refusedNoted = false;
     std::string m_name;
 
     friend class Engine;

@@ -45,7 +45,7 @@ bool loadParticleConfig(const std::string& path, ParticleConfig& out) {
     return true;
 }
 
-ParticleSystem::ParticleSystem() {
+ParticleSystem::ParticleSystem(std::string plistFile) : m_file(std::move(plistFile)) {
     setAnchorPoint({0.5f, 0.5f});
 }
 
@@ -62,24 +62,25 @@ const ParticleConfig* ParticleCache::get(const std::string& file) {
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    auto ps = std::unique_ptr<ParticleSystem>(new (std::nothrow) ParticleSystem());
-    if (!ps) return nullptr;
-    ps->m_file = plistFile;
-    if (const ParticleConfig* config = engine().particles().get(plistFile)) {
-        ps->m_config = *config;
+    return makeNode<ParticleSystem>(plistFile);
+}
+
+bool ParticleSystem::init() {
+    if (const ParticleConfig* config = engine().particles().get(m_file)) {
+        m_config = *config;
     } else {
         // The placeholder burst: a few magenta squares, so the spot still shows.
-        ps->m_config.maxParticles = 8;
-        ps->m_config.duration = 0.3f;
-        ps->m_config.lifespan = 0.6f;
-        ps->m_config.speed = 80;
-        ps->m_config.angleVariance = 180;
-        ps->m_config.startSize = 16;
-        ps->m_config.emissionRate = 30;
+        m_config.maxParticles = 8;
+        m_config.duration = 0.3f;
+        m_config.lifespan = 0.6f;
+        m_config.speed = 80;
+        m_config.angleVariance = 180;
+        m_config.startSize = 16;
+        m_config.emissionRate = 30;
     }
-    ps->m_image = ps->m_config.texture.empty() ? engine().images().white()
-                                               : engine().images().get(ps->m_config.texture);
-    return static_cast<ParticleSystem*>(autorelease(std::move(ps)));
+    m_image = m_config.texture.empty() ? engine().images().white()
+                                       : engine().images().get(m_config.texture);
+    return true;
 }
 
 void ParticleSystem::setDuration(float seconds) {

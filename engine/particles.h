@@ -34,8 +34,9 @@ class ParticleCache {
 
 class ParticleSystem : public Node {
   public:
-    ParticleSystem();
+    explicit ParticleSystem(std::string plistFile);
     static ParticleSystem* create(const std::string& plistFile);
+    bool init() override;
 
     void setDuration(float seconds);
     [[nodiscard]] float duration() const { return m_config.duration; }

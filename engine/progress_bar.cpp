@@ -11,18 +11,18 @@
 
 namespace fretbloom::engine {
 
-ProgressBar::ProgressBar() {
+ProgressBar::ProgressBar(std::string file) : m_file(std::move(file)) {
     setAnchorPoint({0.5f, 0.5f});
 }
 
 ProgressBar* ProgressBar::create(const std::string& file) {
-    auto bar = std::unique_ptr<ProgressBar>(new (std::nothrow) ProgressBar());
-    if (!bar) return nullptr;
-    bar->m_file = file;
-    bar->m_image = engine().images().get(file);
-    bar->setContentSize(
-        {static_cast<float>(bar->m_image->width()), static_cast<float>(bar->m_image->height())});
-    return static_cast<ProgressBar*>(autorelease(std::move(bar)));
+    return makeNode<ProgressBar>(file);
+}
+
+bool ProgressBar::init() {
+    m_image = engine().images().get(m_file);
+    setContentSize({static_cast<float>(m_image->width()), static_cast<float>(m_image->height())});
+    return true;
 }
 
 void ProgressBar::setPercentage(float p) {

@@ -14,8 +14,9 @@ enum class ProgressType { Bar, Radial };
 
 class ProgressBar : public Node {
   public:
-    ProgressBar();
+    explicit ProgressBar(std::string file);
     static ProgressBar* create(const std::string& file);
+    bool init() override;
 
     void setType(ProgressType t) { m_type = t; }
     [[nodiscard]] ProgressType type() const { return m_type; }

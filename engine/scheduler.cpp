@@ -77,6 +77,7 @@ void Scheduler::runUpdates(std::uint64_t frame, float dt) {
     ++m_iterating;
     const std::size_t count = m_updates.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (halted()) break;
         // Index access: callbacks may append while we walk.
         if (m_updates[i].dead || m_updates[i].firstFrame > frame) continue;
         Node* owner = m_updates[i].owner;
@@ -90,6 +91,7 @@ void Scheduler::runTimers(std::uint64_t frame) {
     ++m_iterating;
     const std::size_t count = m_timers.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (halted()) break;
         if (m_timers[i].dead || m_timers[i].firstFrame > frame || !m_timers[i].owner->isRunning()) {
             continue;
         }

@@ -32,6 +32,10 @@ class Scheduler {
 
     [[nodiscard]] std::size_t timerCount() const;
 
+    // Asked before each callback: once it says true (the application has ended), the rest
+    // of the step runs nothing.
+    void setHaltCheck(std::function<bool()> halted) { m_halted = std::move(halted); }
+
   private:
     struct Timer {
         Node* owner;
@@ -55,8 +59,11 @@ class Scheduler {
 
     std::vector<Timer> m_timers;  // in the order first scheduled
     std::vector<Update> m_updates;
+    [[nodiscard]] bool halted() const { return m_halted && m_halted(); }
+
     std::uint64_t m_currentFrame = 0;
     int m_iterating = 0;
+    std::function<bool()> m_halted;
 };
 
 }  // namespace fretbloom::engine

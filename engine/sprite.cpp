@@ -6,18 +6,16 @@
 
 namespace fretbloom::engine {
 
-Sprite::Sprite() {
+Sprite::Sprite(std::string file) : m_file(std::move(file)) {
     setAnchorPoint({0.5f, 0.5f});
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    auto sprite = std::unique_ptr<Sprite>(new (std::nothrow) Sprite());
-    if (!sprite || !sprite->initWithFile(file)) return nullptr;
-    return static_cast<Sprite*>(autorelease(std::move(sprite)));
+    return makeNode<Sprite>(file);
 }
 
-bool Sprite::initWithFile(const std::string& file) {
-    setPicture(file);
+bool Sprite::init() {
+    setPicture(m_file);
     return true;
 }
 

@@ -12,9 +12,9 @@ class Image;
 
 class Sprite : public Node {
   public:
-    Sprite();
+    explicit Sprite(std::string file);
     static Sprite* create(const std::string& file);
-    bool initWithFile(const std::string& file);
+    bool init() override;
 
     // Changes the picture; the content size follows it.
     void setPicture(const std::string& file);

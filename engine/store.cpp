@@ -109,7 +109,16 @@ void Store::reload() {
     if (!readWholeFile(m_path, text)) return;
     if (!parse(text, m_values)) {
         m_values.clear();
-        note("store file %s is unreadable; using defaults", m_path.c_str());
+        complain(formatString("store file %s is unreadable; using defaults", m_path.c_str()));
+    }
+}
+
+void Store::complain(const std::string& message) const {
+    // The store is read while the engine is made, before it is the current one.
+    if (m_trace != nullptr && m_trace->hasSink()) {
+        m_trace->line("note", message);
+    } else {
+        note("%s", message.c_str());
     }
 }
 
@@ -180,10 +189,12 @@ bool Store::flush() {
     std::error_code ec;
     const std::filesystem::path target(m_path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string tmp = m_path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A name of this write's own: two games sharing the store never write into one file, and
+    // the last rename leaves the newest whole one.
+    std::string tmp = m_path + ".XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        note("store: cannot write %s", tmp.c_str());
+        complain(formatString("store: cannot write beside %s", m_path.c_str()));
         return false;
     }
     std::size_t written = 0;
@@ -196,7 +207,7 @@ bool Store::flush() {
     ::close(fd);
     if (!ok || std::rename(tmp.c_str(), m_path.c_str()) != 0) {
         std::filesystem::remove(tmp, ec);
-        note("store: could not save %s; the previous file stays", m_path.c_str());
+        complain(formatString("store: could not save %s; the previous file stays", m_path.c_str()));
         return false;
     }
     // The rename itself must reach the disk too.

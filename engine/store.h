@@ -1,7 +1,8 @@
 #pragma once
 // The typed key-value store shared with the host side. Values are kept in memory and written
 // by flush(): a new file in the same folder, synced, then renamed over the old one, so a torn
-// write never loses the previous values. A missing or unreadable file means defaults.
+// write never loses the previous values; each write has a temporary file of its own, so
+// two games sharing the file cannot tear it. A missing or unreadable file means defaults.
 
 #include <map>
 #include <optional>
@@ -43,6 +44,7 @@ class Store {
 
   private:
     void set(const std::string& key, const Value& value, bool fromHost);
+    void complain(const std::string& message) const;
     [[nodiscard]] std::optional<Value> find(const std::string& key) const;
 
     std::string m_path;

@@ -13,8 +13,11 @@ namespace fretbloom::engine {
 
 class Trace {
   public:
+    explicit Trace(std::ostream* sink = nullptr) : m_sink(sink) {}
     void setSink(std::ostream* sink) { m_sink = sink; }
     [[nodiscard]] bool hasSink() const { return m_sink != nullptr; }
+    // True once a line could not be written (a full disk): the trace is no longer whole.
+    [[nodiscard]] bool failed() const { return m_sink != nullptr && !m_sink->good(); }
     // Ticks of the trace clock; defaults to none (time 0).
     void setClock(std::function<std::uint64_t()> clock) { m_clock = std::move(clock); }
 

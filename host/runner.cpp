@@ -9,11 +9,10 @@
 
 #include "engine/dump.h"
 #include "engine/engine.h"
-#include "engine/file_util.h"
 #include "engine/layer.h"
 #include "engine/platform/headless/headless_backend.h"
 #include "game/app/game_application.h"
-#include "host/host_activity.h"
+#include "host/session.h"
 
 #if FB_HAVE_SDL
 #include "engine/platform/sdl/shot.h"
@@ -22,6 +21,12 @@
 namespace fretbloom::host {
 
 namespace {
+
+constexpr double kLongestWait = 86400;            // seconds: one day of game time
+constexpr std::size_t kLargestScript = 4u << 20;  // bytes
+constexpr std::uint64_t kMaxFinger = 2147483647;  // a finger id is an int in the engine
+
+using Args = std::vector<std::string>;
 
 bool toFloat(const std::string& s, float& out) {
     try {
@@ -43,53 +48,29 @@ bool toUInt(const std::string& s, std::uint64_t& out) {
     }
 }
 
-// A finger id is an int in the engine.
-constexpr std::uint64_t kMaxFinger = 2147483647;
-
-bool checkArgs(const ScriptCommand& c) {
-    const auto& a = c.args;
+bool floats(const Args& a, std::size_t from, std::size_t to) {
     float f = 0;
-    auto allFloats = [&](std::size_t n) {
-        if (a.size() != n) return false;
-        for (const auto& s : a) {
-            if (!toFloat(s, f)) return false;
-        }
-        return true;
-    };
-    if (c.name == "wait") return allFloats(1) && f >= 0;
-    if (c.name == "down" || c.name == "move" || c.name == "up" || c.name == "cancel") {
-        std::uint64_t id = 0;
-        const bool idOk = a.size() == 2 || (a.size() == 3 && toUInt(a[2], id) && id <= kMaxFinger);
-        return idOk && toFloat(a[0], f) && toFloat(a[1], f);
+    for (std::size_t i = from; i < to; ++i) {
+        if (i >= a.size() || !toFloat(a[i], f)) return false;
     }
-    if (c.name == "tap") return allFloats(2);
-    if (c.name == "drag") return allFloats(5) && f >= 0;
-    if (c.name == "key") return a.size() == 1 && a[0] == "back";
-    if (c.name == "background" || c.name == "foreground" || c.name == "state" || c.name == "dump") {
-        return a.empty();
-    }
-    if (c.name == "set") {
-        if (a.size() != 3) return false;
-        if (a[1] == "bool") return a[2] == "true" || a[2] == "false" || a[2] == "1" || a[2] == "0";
-        if (a[1] == "float") return toFloat(a[2], f);
-        return false;
-    }
-    if (c.name == "shot") {
-        // A plain file name: no folders, so a script cannot write outside --shots.
-        return a.size() == 1 && !a[0].empty() && a[0].find('/') == std::string::npos &&
-               a[0] != "." && a[0] != "..";
-    }
-    return false;
+    return true;
 }
 
-bool knownCommand(const std::string& name) {
-    static const char* const kNames[] = {"wait", "down",  "move", "up",         "cancel",
-                                         "tap",  "drag",  "key",  "background", "foreground",
-                                         "set",  "state", "dump", "shot"};
-    for (const char* n : kNames) {
-        if (name == n) return true;
-    }
-    return false;
+// A length of game time that the runner can honour: from 0 to one day.
+bool seconds(const std::string& s) {
+    float f = 0;
+    return toFloat(s, f) && f >= 0 && f <= kLongestWait;
+}
+
+long ticks(const std::string& seconds) {
+    return std::lround(static_cast<double>(std::stof(seconds)) * 60.0);
+}
+
+// X Y, then an optional finger id.
+bool point(const Args& a) {
+    std::uint64_t id = 0;
+    const bool idOk = a.size() == 2 || (a.size() == 3 && toUInt(a[2], id) && id <= kMaxFinger);
+    return idOk && floats(a, 0, 2);
 }
 
 class Runner {
@@ -97,125 +78,205 @@ class Runner {
     Runner(const HostOptions& options, std::ostream& trace)
         : m_options(options),
           m_engine(engine::EngineConfig{options.resourcesDir, options.storePath,
-                                        options.seed.value_or(1)},
+                                        options.seed.value_or(1), &trace},
                    &m_backend) {
-        m_engine.trace().setSink(&trace);
         m_engine.trace().setClock([this] { return m_clock; });
     }
 
-    int run(const std::vector<ScriptCommand>& script) {
-        registerHostActivity(m_engine);
-        applyBannerOption(m_engine, m_options);
-        m_engine.director().setFrameSize({static_cast<float>(m_options.windowWidth),
-                                          static_cast<float>(m_options.windowHeight)});
-        m_engine.launch(m_app);
-        for (const ScriptCommand& c : script) {
-            if (ended()) return 0;
-            if (!execute(c)) return 1;
-        }
-        if (!ended()) m_engine.trace().line("script", "done");
-        return 0;
-    }
+    // False when a command failed or the trace could not be written; error says which.
+    bool run(const std::vector<ScriptCommand>& script, std::string& error);
 
-  private:
     [[nodiscard]] bool ended() { return m_engine.director().hasEnded(); }
+    [[nodiscard]] bool traceFailed() { return m_engine.trace().failed(); }
 
     void frames(long n) {
-        for (long i = 0; i < n && !ended(); ++i) {
+        for (long i = 0; i < n && !ended() && !traceFailed(); ++i) {
             ++m_clock;
             m_engine.frame();
         }
     }
 
-    static float num(const std::string& s) { return std::stof(s); }
-
-    void touch(engine::TouchPhase phase, float x, float y, int finger = 0) {
-        m_engine.queueTouches(phase, {{finger, {x, y}}});
+    // X Y [finger] as checked by point().
+    void touch(engine::TouchPhase phase, const Args& a) {
+        const int finger = a.size() > 2 ? static_cast<int>(std::stoul(a[2])) : 0;
+        m_engine.queueTouches(phase, {{finger, {std::stof(a[0]), std::stof(a[1])}}});
     }
 
-    // The optional third argument of down/move/up/cancel.
-    static int finger(const std::vector<std::string>& a) {
-        return a.size() > 2 ? static_cast<int>(std::stoul(a[2])) : 0;
-    }
-
-    bool execute(const ScriptCommand& c) {
-        const auto& a = c.args;
-        using engine::TouchPhase;
-        if (c.name == "wait") {
-            frames(std::lround(static_cast<double>(num(a[0])) * 60.0));
-        } else if (c.name == "down") {
-            touch(TouchPhase::Began, num(a[0]), num(a[1]), finger(a));
-        } else if (c.name == "move") {
-            touch(TouchPhase::Moved, num(a[0]), num(a[1]), finger(a));
-        } else if (c.name == "up") {
-            touch(TouchPhase::Ended, num(a[0]), num(a[1]), finger(a));
-        } else if (c.name == "cancel") {
-            touch(TouchPhase::Cancelled, num(a[0]), num(a[1]), finger(a));
-        } else if (c.name == "tap") {
-            touch(TouchPhase::Began, num(a[0]), num(a[1]));
-            frames(1);
-            touch(TouchPhase::Ended, num(a[0]), num(a[1]));
-        } else if (c.name == "drag") {
-            const float x1 = num(a[0]), y1 = num(a[1]), x2 = num(a[2]), y2 = num(a[3]);
-            const long n = std::lround(static_cast<double>(num(a[4])) * 60.0);
-            touch(TouchPhase::Began, x1, y1);
-            for (long k = 1; k <= n && !ended(); ++k) {
-                frames(1);
-                const float f = static_cast<float>(k) / static_cast<float>(n);
-                touch(TouchPhase::Moved, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
-            }
-            touch(TouchPhase::Ended, x2, y2);
-        } else if (c.name == "key") {
-            m_engine.queueKey(engine::kKeyBack, true);
-        } else if (c.name == "background") {
-            m_engine.trace().line("app", "background");
-            m_app.applicationDidEnterBackground();
-        } else if (c.name == "foreground") {
-            m_engine.trace().line("app", "foreground");
-            m_app.applicationWillEnterForeground();
-        } else if (c.name == "set") {
-            if (a[1] == "bool") {
-                m_engine.store().hostSet(a[0], a[2] == "true" || a[2] == "1");
-            } else {
-                m_engine.store().hostSet(a[0], num(a[2]));
-            }
-        } else if (c.name == "state") {
-            m_engine.trace().line("state", m_app.stateLine());
-        } else if (c.name == "dump") {
-            if (const auto* scene = m_engine.director().runningScene()) {
-                for (const std::string& line : engine::dumpTree(*scene))
-                    m_engine.trace().line("node", line);
-            }
-        } else if (c.name == "shot") {
-            return shot(a[0]);
-        }
-        return true;
-    }
-
-    bool shot(const std::string& name) {
+    bool shot(const std::string& name, std::string& error) {
 #if FB_HAVE_SDL
         std::error_code ec;
         std::filesystem::create_directories(m_options.shotsDir, ec);
         const std::string path =
             (std::filesystem::path(m_options.shotsDir) / (name + ".png")).string();
-        std::string error;
-        if (!writeShot(m_engine, path, &error)) {
-            std::cerr << "fretbloom: shot " << name << " failed: " << error << '\n';
+        std::string why;
+        if (!writeShot(m_engine, path, &why)) {
+            error = "shot " + name + " failed: " + why;
             return false;
         }
         m_engine.trace().line("shot", "\"" + name + ".png\"");
 #else
+        (void)error;
         m_engine.trace().line("shot", "unavailable \"" + name + "\"");
 #endif
         return true;
     }
 
+    engine::Engine& engine() {
+        return m_engine;
+    }
+    GameApplication& app() {
+        return m_app;
+    }
+
+  private:
     HostOptions m_options;
     engine::HeadlessBackend m_backend;
     engine::Engine m_engine;
     GameApplication m_app;
     std::uint64_t m_clock = 0;
 };
+
+// Every command in one place: its name, the check of its arguments (run before the first
+// frame) and what it does. run returns false with error set when the command failed.
+struct Command {
+    const char* name;
+    bool (*check)(const Args&);
+    bool (*run)(Runner&, const Args&, std::string& error);
+};
+
+bool none(const Args& a) {
+    return a.empty();
+}
+
+template <engine::TouchPhase Phase>
+bool queueTouch(Runner& r, const Args& a, std::string&) {
+    r.touch(Phase, a);
+    return true;
+}
+
+using engine::TouchPhase;
+
+const Command kCommands[] = {
+    {"wait", [](const Args& a) { return a.size() == 1 && seconds(a[0]); },
+     [](Runner& r, const Args& a, std::string&) {
+         r.frames(ticks(a[0]));
+         return true;
+     }},
+    {"down", point, queueTouch<TouchPhase::Began>},
+    {"move", point, queueTouch<TouchPhase::Moved>},
+    {"up", point, queueTouch<TouchPhase::Ended>},
+    {"cancel", point, queueTouch<TouchPhase::Cancelled>},
+    {"tap", [](const Args& a) { return a.size() == 2 && floats(a, 0, 2); },
+     [](Runner& r, const Args& a, std::string&) {
+         r.touch(TouchPhase::Began, a);
+         r.frames(1);
+         r.touch(TouchPhase::Ended, a);
+         return true;
+     }},
+    {"drag", [](const Args& a) { return a.size() == 5 && floats(a, 0, 4) && seconds(a[4]); },
+     [](Runner& r, const Args& a, std::string&) {
+         const float x1 = std::stof(a[0]), y1 = std::stof(a[1]);
+         const float x2 = std::stof(a[2]), y2 = std::stof(a[3]);
+         const long n = ticks(a[4]);
+         auto queue = [&](TouchPhase phase, float f) {
+             r.engine().queueTouches(phase, {{0, {x1 + (x2 - x1) * f, y1 + (y2 - y1) * f}}});
+         };
+         queue(TouchPhase::Began, 0);
+         for (long k = 1; k <= n && !r.ended(); ++k) {
+             r.frames(1);
+             queue(TouchPhase::Moved, static_cast<float>(k) / static_cast<float>(n));
+         }
+         queue(TouchPhase::Ended, 1);
+         return true;
+     }},
+    {"key", [](const Args& a) { return a.size() == 1 && a[0] == "back"; },
+     [](Runner& r, const Args&, std::string&) {
+         r.engine().queueKey(engine::kKeyBack, true);
+         return true;
+     }},
+    {"background", none,
+     [](Runner& r, const Args&, std::string&) {
+         enterBackground(r.engine(), r.app());
+         return true;
+     }},
+    {"foreground", none,
+     [](Runner& r, const Args&, std::string&) {
+         enterForeground(r.engine(), r.app());
+         return true;
+     }},
+    {"set",
+     [](const Args& a) {
+         float f = 0;
+         if (a.size() != 3) return false;
+         if (a[1] == "bool") return a[2] == "true" || a[2] == "false" || a[2] == "1" || a[2] == "0";
+         return a[1] == "float" && toFloat(a[2], f);
+     },
+     [](Runner& r, const Args& a, std::string&) {
+         if (a[1] == "bool") {
+             r.engine().store().hostSet(a[0], a[2] == "true" || a[2] == "1");
+         } else {
+             r.engine().store().hostSet(a[0], std::stof(a[2]));
+         }
+         return true;
+     }},
+    {"state", none,
+     [](Runner& r, const Args&, std::string&) {
+         r.engine().trace().line("state", r.app().stateLine());
+         return true;
+     }},
+    {"dump", none,
+     [](Runner& r, const Args&, std::string&) {
+         if (const auto* scene = r.engine().director().runningScene()) {
+             for (const std::string& line : engine::dumpTree(*scene))
+                 r.engine().trace().line("node", line);
+         }
+         return true;
+     }},
+    {"shot",
+     [](const Args& a) {
+         // A plain file name: no folders, so a script cannot write outside --shots.
+         return a.size() == 1 && !a[0].empty() && a[0].find('/') == std::string::npos &&
+                a[0] != "." && a[0] != "..";
+     },
+     [](Runner& r, const Args& a, std::string& error) { return r.shot(a[0], error); }},
+};
+
+const Command* find(const std::string& name) {
+    for (const Command& c : kCommands) {
+        if (name == c.name) return &c;
+    }
+    return nullptr;
+}
+
+bool Runner::run(const std::vector<ScriptCommand>& script, std::string& error) {
+    launchGame(
+        m_engine, m_app, m_options,
+        {static_cast<float>(m_options.windowWidth), static_cast<float>(m_options.windowHeight)});
+    for (const ScriptCommand& c : script) {
+        if (ended() || traceFailed()) break;
+        if (!find(c.name)->run(*this, c.args, error)) return false;
+    }
+    if (!ended()) m_engine.trace().line("script", "done");
+    return !traceFailed();
+}
+
+// The whole script, or false with error set: unreadable, or larger than kLargestScript.
+bool readScript(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(kLargestScript + 1, '\0');
+    if (in) in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in && !in.eof()) {
+        error = "cannot read script '" + path + "'";
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLargestScript) {
+        error =
+            "script '" + path + "' is larger than " + std::to_string(kLargestScript >> 20) + " MiB";
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -232,11 +293,12 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         c.line = lineNo;
         if (!(words >> c.name)) continue;
         for (std::string w; words >> w;) c.args.push_back(w);
-        if (!knownCommand(c.name)) {
+        const Command* command = find(c.name);
+        if (command == nullptr) {
             error = "line " + std::to_string(lineNo) + ": unknown command '" + c.name + "'";
             return false;
         }
-        if (!checkArgs(c)) {
+        if (!command->check(c.args)) {
             error = "line " + std::to_string(lineNo) + ": bad arguments for '" + c.name + "'";
             return false;
         }
@@ -324,30 +386,33 @@ bool parseOptions(int argc, char** argv, HostOptions& out, std::string& error, b
 
 int runHeadless(const HostOptions& options) {
     std::string text = "wait 10\n";  // without a script: a short look at the game
-    if (!options.script.empty()) {
-        if (!engine::readWholeFile(options.script, text)) {
-            std::cerr << "fretbloom: cannot read script '" << options.script << "'\n";
-            return 1;
-        }
+    std::string error;
+    if (!options.script.empty() && !readScript(options.script, text, error)) {
+        std::cerr << "fretbloom: " << error << '\n';
+        return 1;
     }
     std::vector<ScriptCommand> script;
-    std::string error;
     if (!parseScript(text, script, error)) {
         std::cerr << error << '\n';
         return 2;
     }
     std::ofstream traceFile;
     std::ostream* trace = &std::cout;
+    const std::string traceName =
+        options.tracePath.empty() ? "to stdout" : "'" + options.tracePath + "'";
     if (!options.tracePath.empty()) {
         traceFile.open(options.tracePath, std::ios::binary | std::ios::trunc);
         if (!traceFile) {
-            std::cerr << "fretbloom: cannot write trace '" << options.tracePath << "'\n";
+            std::cerr << "fretbloom: cannot write trace " << traceName << '\n';
             return 1;
         }
         trace = &traceFile;
     }
     Runner runner(options, *trace);
-    return runner.run(script);
+    if (runner.run(script, error)) return 0;
+    if (runner.traceFailed()) error = "cannot write trace " + traceName;
+    std::cerr << "fretbloom: " << error << '\n';
+    return 1;
 }
 
 }  // namespace fretbloom::host

@@ -17,7 +17,7 @@ FB_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev libstb-dev libpugixml-dev libcairo2-dev
     libmp3lame-dev libfreetype-dev lame sox libsox-fmt-mp3 festival festvox-us-slt-hts espeak-ng
-    fonts-comfortaa fonts-comic-neue fonts-dseg fonts-dejavu-core
+    fonts-comfortaa fonts-liberation fonts-dejavu-core
     xvfb xauth
     clang-14 libclang-rt-14-dev
 )

@@ -1,9 +1,15 @@
 #include "game/app/screen_flow.h"
 
+#include "game/play/chords.h"
+#include "game/play/melody.h"
+#include "game/play/play_guitar.h"
+#include "game/repair/guitar_repair.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
 #include "game/screens/new_level_screen.h"
 #include "game/screens/placeholder_scene.h"
+#include "game/shop/guitar_shop.h"
+#include "game/shop/guitar_shop_payment.h"
 
 using namespace fretbloom::engine;
 
@@ -40,17 +46,17 @@ Scene* createSceneFor(ScreenId id) {
         case ScreenId::Level:
             return LevelScreen::createScene();
         case ScreenId::Chords:
-            return placeholderScene(id);
+            return Chords::createScene();
         case ScreenId::Melody:
-            return placeholderScene(id);
+            return Melody::createScene();
         case ScreenId::PlayGuitar:
-            return placeholderScene(id);
+            return PlayGuitar::createScene();
         case ScreenId::GuitarRepair:
-            return placeholderScene(id);
+            return Guitar_Repair::createScene();
         case ScreenId::GuitarShop:
-            return placeholderScene(id);
+            return GuitarShop::createScene();
         case ScreenId::GuitarShopPayment:
-            return placeholderScene(id);
+            return GuitarShopPayment::createScene();
     }
     return placeholderScene(id);
 }

@@ -3,9 +3,8 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
-#include "engine/particle_config.h"
+#include "engine/particles.h"
 #include "tests/assets/asset_support.h"
 
 namespace fretbloom::assetgen::testing {
@@ -48,25 +47,26 @@ TEST(BuiltSet, EveryOtherRowIsBuilt) {
     }
 }
 
-TEST(BuiltSet, ParticlesCarryTheEngineKeysAndAKnownTexture) {
+// Read as the game reads them, through the engine: every burst shows a picture of the set,
+// gives off particles that live and can be seen, and ends by itself (so its emitter frees
+// itself).
+TEST(BuiltSet, ParticleFilesReadThroughTheEngineAsBurstsOfAKnownPicture) {
+    int checked = 0;
     for (const Row& r : manifestRows()) {
         if (r.kind != AssetKind::Particles) continue;
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_file((kBuilt / r.name).c_str())) << r.name;
-        std::map<std::string, pugi::xml_node> keys;
-        for (pugi::xml_node k = doc.child("plist").child("dict").child("key"); k;
-             k = k.next_sibling("key"))
-            keys[k.text().get()] = k.next_sibling();
-        for (const engine::ParticleKey& k : engine::kParticleKeys)
-            EXPECT_TRUE(keys.count(k.name)) << r.name << " lacks " << k.name;
-        const std::string texture = keys[engine::kParticleTextureKey].text().get();
-        const Row* tex = row(texture);
-        ASSERT_NE(tex, nullptr) << r.name << " names " << texture;
-        EXPECT_EQ(tex->kind, AssetKind::Picture);
-        EXPECT_GT(keys["maxParticles"].text().as_int(), 0) << r.name;
-        // A burst: it ends by itself, so the emitter frees itself.
-        EXPECT_GT(keys["duration"].text().as_double(), 0) << r.name;
+        engine::ParticleConfig c;
+        ASSERT_TRUE(engine::loadParticleConfig((kBuilt / r.name).string(), c)) << r.name;
+        const Row* tex = row(c.texture);
+        ASSERT_NE(tex, nullptr) << r.name << " names " << c.texture;
+        EXPECT_EQ(tex->kind, AssetKind::Picture) << r.name;
+        EXPECT_GT(c.maxParticles, 0) << r.name;
+        EXPECT_GT(c.lifespan, 0) << r.name;
+        EXPECT_GT(c.startSize, 0) << r.name;
+        EXPECT_GT(c.startColor.a, 0) << r.name;
+        EXPECT_GT(c.duration, 0) << r.name;
+        ++checked;
     }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

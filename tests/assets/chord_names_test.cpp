@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "game/play/play_layout.h"
 #include "tests/assets/asset_support.h"
 
 namespace fretbloom::assetgen::testing {
@@ -39,14 +40,9 @@ Table readTable(const fs::path& file, const std::string& header) {
     return rows;
 }
 
-// The chords screen's rule: even numbers play set 1, then divisible by 9, 3, 5, 7.
+// The set a button plays on the chords screen: its files are ChordsSnd[6 (set - 1) + string].
 int setOfButton(int n) {
-    if (n % 2 == 0) return 1;
-    if (n % 9 == 0) return 5;
-    if (n % 3 == 0) return 2;
-    if (n % 5 == 0) return 3;
-    if (n % 7 == 0) return 4;
-    return 6;
+    return play::chordSoundBase(n) / 6 + 1;
 }
 
 struct Family {
@@ -80,7 +76,7 @@ TEST(ChordNames, EveryButtonNamesAChordOfTheSetItPlays) {
         sets[std::stoi(row[0])] = familyOf(row[2]);
     ASSERT_EQ(sets.size(), 6u) << "six chord sets in " << kChords;
     const Table buttons = readTable(kChords, "| Button | Set | Name |");
-    ASSERT_EQ(buttons.size(), 40u);
+    ASSERT_EQ(buttons.size(), static_cast<size_t>(play::kChordButtons));
     std::map<std::string, int> seen;
     for (const auto& row : buttons) {
         const int n = std::stoi(row[0]);

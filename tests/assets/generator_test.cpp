@@ -76,8 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
                "particle texture 'none.png'"},
         BadRow{"unknown colour", "x.png\t64x64\tround_button icon=play colour=mauve\tx",
                "unknown colour 'mauve'"},
-        BadRow{"unterminated quote", "x.png\t64x64\tword_plate text=\"Hi\tx",
-               "unterminated quote"}),
+        BadRow{"unclosed quote", "x.png\t64x64\tword_plate text=\"Hi\tx", "unclosed quote"},
+        BadRow{"a number that is not one", "x.png\t150x150\tstart_timer frame=x\tx",
+               "frame=x is not a whole number"},
+        BadRow{"a misspelt key", "x.png\t150x150\tstart_timer fram=2\tx",
+               "takes no argument 'fram'"},
+        BadRow{"a repeated key", "x.png\t150x150\tstart_timer frame=1 frame=2\tx",
+               "repeated argument 'frame'"},
+        BadRow{"a word without a value", "x.png\t150x150\tstart_timer frame\tx",
+               "expected key=value"},
+        BadRow{"a misspelt particle key", "p.plist\t-\tsparks texture=spark.png txture=a\tx",
+               "unknown argument 'txture'"},
+        BadRow{"a misspelt sound key", "x.mp3\t0.3s\tui kind=click knd=pop\tx",
+               "unknown argument 'knd'"}),
     [](const ::testing::TestParamInfo<BadRow>& row) {
         std::string n = row.param.what;
         for (char& ch : n)

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "game/play/play_layout.h"
+#include "game/repair/repair_layout.h"
 #include "tests/assets/asset_support.h"
 
 namespace fretbloom::assetgen::testing {
@@ -26,49 +28,37 @@ Box shrunk(const Box& b) {
     return {b.l + 20, b.b, b.r - 10, b.t - 30};
 }
 
-const double kChordStringY[5][7] = {{},
-                                    {0, 447, 421, 398, 372, 342, 325},
-                                    {0, 436, 413, 388, 374, 349, 325},
-                                    {0, 419, 390, 370, 347, 326, 294},
-                                    {0, 396, 376, 352, 329, 306, 283}};
-const double kChordStringX[5][7] = {{},
-                                    {0, 512, 511, 512, 513, 512, 517},
-                                    {0, 512, 511, 510, 511, 511, 512},
-                                    {0, 514, 511, 512, 513, 513, 514},
-                                    {0, 511, 514, 512, 511, 509, 513}};
+Box boxAt(play::Point p, Size s) {
+    return boxAt(p.x, p.y, s);
+}
 
 TEST(ChordsLayout, NoStringSwallowsTheNextOne) {
     for (int g = 1; g <= 4; ++g)
         for (int s = 1; s <= 5; ++s) {
             const std::string name =
                 "Guitar" + std::to_string(g) + "_String" + std::to_string(s) + ".png";
-            const Box box = boxAt(kChordStringX[g][s], kChordStringY[g][s], sizeOf(name));
+            const Box box = boxAt(play::kChordStringRest[g][s], sizeOf(name));
             ASSERT_GT(box.t, box.b) << name;
-            const double mid = (kChordStringY[g][s] + kChordStringY[g][s + 1]) / 2;
+            const double mid =
+                (play::kChordStringRest[g][s].y + play::kChordStringRest[g][s + 1].y) / 2;
             // Tested first, string s may reach the midpoint to the next string but not past it.
             EXPECT_GE(box.b, mid - 0.5) << name << " reaches into string " << s + 1;
         }
 }
 
 TEST(ChordsLayout, EveryChordButtonHasItsOwnBoxAndTheArrowTakesNone) {
-    const double pos[41][2] = {
-        {},         {635, 223}, {669, 223}, {702, 223}, {735, 223}, {768, 223}, {801, 223},
-        {833, 223}, {866, 222}, {899, 223}, {933, 222}, {966, 222}, {999, 222}, {658, 156},
-        {737, 156}, {816, 156}, {895, 157}, {974, 157}, {658, 130}, {738, 130}, {817, 130},
-        {895, 130}, {974, 130}, {658, 104}, {737, 104}, {816, 104}, {895, 103}, {974, 104},
-        {657, 79},  {737, 79},  {815, 79},  {895, 79},  {973, 79},  {657, 54},  {738, 54},
-        {815, 54},  {894, 54},  {973, 54},  {658, 28},  {737, 28},  {816, 28}};
-    std::vector<Box> boxes(41);
-    for (int n = 1; n <= 40; ++n)
-        boxes[static_cast<size_t>(n)] =
-            boxAt(pos[n][0], pos[n][1],
-                  sizeOf(n <= 12 ? "Playarea_ChordBtn1.png" : "Playarea_ChordBtn2.png"));
-    const Box arrowOpen = boxAt(822, 281, sizeOf("Playarea_UpArrow.png"));
-    const Box popup = boxAt(815, 137, sizeOf("Playarea_ChordPopup.png"));
-    for (int a = 1; a <= 40; ++a) {
+    constexpr int kButtons = play::kChordButtons;
+    std::vector<Box> boxes(kButtons + 1);
+    for (int n = 1; n <= kButtons; ++n)
+        boxes[static_cast<size_t>(n)] = boxAt(
+            play::kChordButton[n], sizeOf(n <= play::kTopRowButtons ? "Playarea_ChordBtn1.png"
+                                                                    : "Playarea_ChordBtn2.png"));
+    const Box arrowOpen = boxAt(play::kArrowOpen, sizeOf("Playarea_UpArrow.png"));
+    const Box popup = boxAt(play::kChordPopup, sizeOf("Playarea_ChordPopup.png"));
+    for (int a = 1; a <= kButtons; ++a) {
         const Box& box = boxes[static_cast<size_t>(a)];
         EXPECT_GT(box.r - box.l, 20) << "button " << a << " is too small to hit";
-        for (int b = a + 1; b <= 40; ++b)
+        for (int b = a + 1; b <= kButtons; ++b)
             EXPECT_FALSE(overlaps(box, boxes[static_cast<size_t>(b)]))
                 << "buttons " << a << " and " << b;
         // The tap that closes the panel goes on to the chord test: it must not pick a chord.
@@ -78,32 +68,21 @@ TEST(ChordsLayout, EveryChordButtonHasItsOwnBoxAndTheArrowTakesNone) {
     }
 }
 
-// Melody screen rows.
-const double kMelodyStringY[5][7] = {{},
-                                     {0, 470, 410, 357, 294, 238, 184},
-                                     {0, 485, 433, 371, 337, 282, 224},
-                                     {0, 475, 414, 362, 311, 262, 202},
-                                     {0, 471, 417, 356, 287, 233, 180}};
-const double kDotRowY[5][7] = {{},
-                               {0, 467, 405, 355, 299, 242, 192},
-                               {0, 486, 435, 371, 334, 282, 226},
-                               {0, 473, 414, 362, 311, 264, 207},
-                               {0, 472, 416, 357, 288, 234, 178}};
-
 std::string melodyString(int g, int s) {
     if (g == 2 || g == 4) return "MelodyGuitar" + std::to_string(g) + "String.png";
     return "MelodyGuitar" + std::to_string(g) + "String" + std::to_string(s) + ".png";
 }
 
 TEST(MelodyLayout, ThePlayWindowLightsExactlyOneColumnOnEveryRow) {
-    const Box window = shrunk(boxAt(823, 383, sizeOf("MelodyTransparent.png")));
+    const Box window = shrunk(boxAt(play::kPlayWindow, sizeOf("MelodyTransparent.png")));
     const Size dot = sizeOf("Playarea_Melody.png");
     ASSERT_GT(dot.w, 0);
     for (int g = 1; g <= 4; ++g)
         for (int s = 1; s <= 6; ++s) {
-            // Column 1 starts at 814; after each slide the strip stands 160 further right.
+            // After each slide the strip stands one step further right.
             for (int k = -1; k <= 1; ++k) {
-                const Box d = boxAt(814 + 160.0 * k, kDotRowY[g][s], dot);
+                const Box d =
+                    boxAt(play::kFirstDotX + play::kDotStep * k, play::kDotRow[g][s], dot);
                 EXPECT_EQ(overlaps(d, window), k == 0)
                     << "guitar " << g << " row " << s << " column offset " << k;
             }
@@ -111,10 +90,10 @@ TEST(MelodyLayout, ThePlayWindowLightsExactlyOneColumnOnEveryRow) {
 }
 
 TEST(MelodyLayout, ThePlayWindowHoldsEveryString) {
-    const Box window = boxAt(823, 383, sizeOf("MelodyTransparent.png"));
+    const Box window = boxAt(play::kPlayWindow, sizeOf("MelodyTransparent.png"));
     for (int g = 1; g <= 4; ++g)
         for (int s = 1; s <= 6; ++s) {
-            const Box str = boxAt(512, kMelodyStringY[g][s], sizeOf(melodyString(g, s)));
+            const Box str = boxAt(play::kMelodyStringRest[g][s], sizeOf(melodyString(g, s)));
             EXPECT_TRUE(str.b >= window.b && str.t <= window.t)
                 << "guitar " << g << " string " << s;
         }
@@ -124,15 +103,17 @@ TEST(MelodyLayout, EachStringMeetsItsOwnRowOfDotsOnly) {
     const Size dot = sizeOf("Playarea_Melody.png");
     for (int g = 1; g <= 4; ++g)
         for (int s = 1; s <= 6; ++s) {
-            const Box str = shrunk(boxAt(512, kMelodyStringY[g][s], sizeOf(melodyString(g, s))));
+            const Box str =
+                shrunk(boxAt(play::kMelodyStringRest[g][s], sizeOf(melodyString(g, s))));
             for (int row = 1; row <= 6; ++row) {
-                const Box d = boxAt(814, kDotRowY[g][row], dot);
+                const Box d = boxAt(play::kFirstDotX, play::kDotRow[g][row], dot);
                 EXPECT_EQ(overlaps(str, d), row == s)
                     << "guitar " << g << " string " << s << " and dot row " << row;
             }
             if (s < 6) {
-                const Box full = boxAt(512, kMelodyStringY[g][s], sizeOf(melodyString(g, s)));
-                const double mid = (kMelodyStringY[g][s] + kMelodyStringY[g][s + 1]) / 2;
+                const Box full = boxAt(play::kMelodyStringRest[g][s], sizeOf(melodyString(g, s)));
+                const double mid =
+                    (play::kMelodyStringRest[g][s].y + play::kMelodyStringRest[g][s + 1].y) / 2;
                 EXPECT_GE(full.b, mid - 0.5)
                     << "guitar " << g << " string " << s << " swallows the next";
             }
@@ -140,34 +121,34 @@ TEST(MelodyLayout, EachStringMeetsItsOwnRowOfDotsOnly) {
 }
 
 TEST(RepairLayout, PageButtonsLeaveTheToolsFree) {
-    const Box next = boxAt(916, 62, sizeOf("GR_NextBtn.png"));
-    const Box prev = boxAt(130, 62, sizeOf("GR_PrevBtn.png"));
-    const double icons[8][2] = {{},        {220, 72}, {372, 68}, {524, 75},
-                                {674, 66}, {828, 71}, {418, 71}, {584, 70}};
-    for (int t = 1; t <= 7; ++t) {
-        const Box icon =
-            boxAt(icons[t][0], icons[t][1], sizeOf("GR_Tool_" + std::to_string(t) + ".png"));
-        EXPECT_FALSE(overlaps(icon, next)) << "tool " << t;
-        EXPECT_FALSE(overlaps(icon, prev)) << "tool " << t;
-        for (int u = t + 1; u <= 7; ++u) {
-            const bool samePage = (t <= 5) == (u <= 5);
+    namespace rl = ::repair;
+    const Box next = boxAt(rl::kNextPage.x, rl::kNextPage.y, sizeOf("GR_NextBtn.png"));
+    const Box prev = boxAt(rl::kPrevPage.x, rl::kPrevPage.y, sizeOf("GR_PrevBtn.png"));
+    auto icon = [&](int t) {
+        return boxAt(rl::kIcon[t].x, rl::kIcon[t].y,
+                     sizeOf("GR_Tool_" + std::to_string(t) + ".png"));
+    };
+    for (int t = 1; t <= rl::kTools; ++t) {
+        EXPECT_FALSE(overlaps(icon(t), next)) << "tool " << t;
+        EXPECT_FALSE(overlaps(icon(t), prev)) << "tool " << t;
+        for (int u = t + 1; u <= rl::kTools; ++u) {
+            const bool samePage = (t <= rl::kFirstPageTools) == (u <= rl::kFirstPageTools);
             if (!samePage) continue;
-            EXPECT_FALSE(overlaps(icon, boxAt(icons[u][0], icons[u][1],
-                                              sizeOf("GR_Tool_" + std::to_string(u) + ".png"))))
-                << "tools " << t << " and " << u;
+            EXPECT_FALSE(overlaps(icon(t), icon(u))) << "tools " << t << " and " << u;
         }
     }
 }
 
 TEST(RepairLayout, TheHeldScrewdriverReachesEachBolt) {
     // The screwdriver is placed beside each bolt; its tip probe (0.3 of the close button) sits
-    // at (+30, -70) from it and must touch the bolt it turns.
+    // at its tip offset from it and must touch the bolt it turns.
+    namespace rl = ::repair;
     const Size probe = sizeOf("LS_CloseBtn.png");
-    const double spots[3][4] = {{880, 498, 916, 417}, {911, 495, 948, 412}, {943, 495, 978, 411}};
-    for (const auto& s : spots) {
-        const Box tip = boxAt(s[0] + 30, s[1] - 70, probe, 0.3, 0.3);
-        EXPECT_TRUE(overlaps(tip, boxAt(s[2], s[3], sizeOf("GuitarBolt.png"))))
-            << "bolt at " << s[2];
+    for (int b = 1; b <= rl::kStrings; ++b) {
+        const auto at = rl::kScrewdriverAt[b] + rl::kScrewdriverTip;
+        const Box tip = boxAt(at.x, at.y, probe, rl::kProbeScale, rl::kProbeScale);
+        EXPECT_TRUE(overlaps(tip, boxAt(rl::kBolt[b].x, rl::kBolt[b].y, sizeOf("GuitarBolt.png"))))
+            << "bolt " << b;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "game/play/play_layout.h"
+#include "game/repair/repair_layout.h"
 #include "tests/assets/asset_support.h"
 
 namespace fretbloom::assetgen::testing {
@@ -81,8 +83,8 @@ TEST(Pictures, BackgroundsAreOpaqueToTheCorners) {
 
 struct Tip {
     const char* picture;
-    double dx, dy;   // the tip probe's offset from the finger, design points
-    double turnDeg;  // the sprite's own rotation while held (clockwise)
+    ::repair::Vec2 offset;  // the tip probe's offset from the finger, design points
+    double turnDeg;         // the sprite's own rotation while held (clockwise)
 };
 
 class HeldTool : public ::testing::TestWithParam<Tip> {};
@@ -93,19 +95,23 @@ TEST_P(HeldTool, IsDrawnWhereItsTipProbeWorks) {
     ASSERT_TRUE(p.data) << t.picture;
     // Undo the sprite's clockwise turn to find the tip in the picture.
     const double a = t.turnDeg * 3.14159265358979323846 / 180;
-    const double x = t.dx * std::cos(a) - t.dy * std::sin(a),
-                 y = t.dx * std::sin(a) + t.dy * std::cos(a);
+    const double dx = t.offset.x, dy = t.offset.y;
+    const double x = dx * std::cos(a) - dy * std::sin(a), y = dx * std::sin(a) + dy * std::cos(a);
     EXPECT_GT(p.alphaNear(x, y, 6), 128)
         << t.picture << ": nothing drawn at the tip (" << x << ", " << y << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Repair, HeldTool,
-    ::testing::Values(Tip{"GR_Tool1_use_1.png", 0, 40, 0}, Tip{"GR_Tool1_use_2.png", 0, 40, 0},
-                      Tip{"GR_useool_brush.png", -50, -50, 20}, Tip{"GR_useTool_4.png", -30, 70, 0},
-                      Tip{"GR_useTool_5_1.png", -50, 70, 0}, Tip{"GR_useTool_5_2.png", -50, 70, 0},
-                      Tip{"GR_useTool_6_1.png", 30, -70, 0}, Tip{"GR_useTool_7_1.png", -20, 70, 0},
-                      Tip{"GR_useTool_7_2.png", -20, 70, 0}));
+INSTANTIATE_TEST_SUITE_P(Repair, HeldTool,
+                         ::testing::Values(Tip{"GR_Tool1_use_1.png", ::repair::kSprayTip, 0},
+                                           Tip{"GR_Tool1_use_2.png", ::repair::kSprayTip, 0},
+                                           Tip{"GR_useool_brush.png", ::repair::kBrushTip,
+                                               ::repair::kBrushTurn},
+                                           Tip{"GR_useTool_4.png", ::repair::kGlueTip, 0},
+                                           Tip{"GR_useTool_5_1.png", ::repair::kPluckerTip, 0},
+                                           Tip{"GR_useTool_5_2.png", ::repair::kPluckerTip, 0},
+                                           Tip{"GR_useTool_6_1.png", ::repair::kScrewdriverTip, 0},
+                                           Tip{"GR_useTool_7_1.png", ::repair::kPinPickerTip, 0},
+                                           Tip{"GR_useTool_7_2.png", ::repair::kPinPickerTip, 0}));
 
 TEST(Pictures, TheBridgeHidesThePullAnchorsUnderIt) {
     // Three close buttons at 0.5 stay shown at (182, 378) for the whole repair; the bridge in
@@ -113,16 +119,17 @@ TEST(Pictures, TheBridgeHidesThePullAnchorsUnderIt) {
     const Size close = sizeOf("LS_CloseBtn.png");
     struct Bridge {
         const char* picture;
-        double x, y;
+        ::repair::Vec2 at;
     };
-    for (const Bridge& b :
-         {Bridge{"GuitarStand.png", 179, 387}, Bridge{"GuitarStand_shadow.png", 168, 379},
-          Bridge{"Guitarstandoriginal.png", 168, 379}}) {
+    const ::repair::Vec2 anchor = ::repair::kPullAnchor;
+    for (const Bridge& b : {Bridge{"GuitarStand.png", ::repair::kBrokenStand},
+                            Bridge{"GuitarStand_shadow.png", ::repair::kStandShadow},
+                            Bridge{"Guitarstandoriginal.png", ::repair::kRepairedStand}}) {
         const Pixels p = load(b.picture);
         ASSERT_TRUE(p.data) << b.picture;
         for (double dx = -close.w / 4; dx <= close.w / 4; dx += 2)
             for (double dy = -close.h / 4; dy <= close.h / 4; dy += 2)
-                ASSERT_EQ(p.alphaAt(182 + dx - b.x, 378 + dy - b.y), 255)
+                ASSERT_EQ(p.alphaAt(anchor.x + dx - b.at.x, anchor.y + dy - b.at.y), 255)
                     << b.picture << " lets the anchor show at offset " << dx << "," << dy;
     }
 }
@@ -130,16 +137,10 @@ TEST(Pictures, TheBridgeHidesThePullAnchorsUnderIt) {
 TEST(Pictures, EveryChordButtonCarriesAName) {
     const Pixels text = load("Playarea_ChordPopupText.png");
     ASSERT_TRUE(text.data);
-    const double pos[41][2] = {
-        {},         {635, 223}, {669, 223}, {702, 223}, {735, 223}, {768, 223}, {801, 223},
-        {833, 223}, {866, 222}, {899, 223}, {933, 222}, {966, 222}, {999, 222}, {658, 156},
-        {737, 156}, {816, 156}, {895, 157}, {974, 157}, {658, 130}, {738, 130}, {817, 130},
-        {895, 130}, {974, 130}, {658, 104}, {737, 104}, {816, 104}, {895, 103}, {974, 104},
-        {657, 79},  {737, 79},  {815, 79},  {895, 79},  {973, 79},  {657, 54},  {738, 54},
-        {815, 54},  {894, 54},  {973, 54},  {658, 28},  {737, 28},  {816, 28}};
-    for (int n = 1; n <= 40; ++n) {
-        // The text picture lies on the panel at (815, 137): offsets from its centre.
-        const double dx = pos[n][0] - 815, dy = pos[n][1] - 137;
+    for (int n = 1; n <= play::kChordButtons; ++n) {
+        // The text picture lies on the panel at the popup's place: offsets from its centre.
+        const double dx = play::kChordButton[n].x - play::kChordPopup.x,
+                     dy = play::kChordButton[n].y - play::kChordPopup.y;
         int inked = 0;
         for (double y = -10; y <= 10; y += 2)
             for (double x = -14; x <= 14; x += 2) inked += text.alphaAt(dx + x, dy + y) > 128;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "engine/actions.h"
 #include "engine/dump.h"
 #include "engine/sprite.h"
@@ -203,6 +206,65 @@ TEST_F(Nodes, DumpWritesOneLinePerNodeInDrawingOrder) {
         lines[2],
         "/1 sprite picture=\"MS_Play.png\" pos=(276,244) anchor=(0.5,0.5) size=(64,64) scale=(1,1) "
         "rot=0 opacity=255 visible=1 z=2 tag=-1 box=(244,212,308,276)");
+}
+
+// Values that would poison every box under the node: refused where they are set.
+struct BadPlacement {
+    const char* what;
+    void (*set)(Node&);
+};
+
+class BadPlacements : public Nodes, public ::testing::WithParamInterface<BadPlacement> {};
+
+TEST_P(BadPlacements, AreRefusedKeepingTheOldValueWithOneNote) {
+    Node* n = sized({100, 50}, {0.5f, 0.5f}, {200, 300});
+    n->setScale(2, 3);
+    n->setRotation(90);
+    scene->addChild(n);
+    traceOut.str("");
+    GetParam().set(*n);
+    GetParam().set(*n);
+    EXPECT_EQ(n->position(), Vec2(200, 300));
+    EXPECT_EQ(n->scaleX(), 2);
+    EXPECT_EQ(n->scaleY(), 3);
+    EXPECT_EQ(n->rotation(), 90);
+    const std::string t = trace();
+    EXPECT_NE(t.find(" note node "), std::string::npos) << t;
+    EXPECT_EQ(t.find("note"), t.rfind("note")) << t;
+    expectRect(n->boundingBox(), 125, 200, 275, 400);
+}
+
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadPlacements,
+    ::testing::Values(BadPlacement{"position_nan", [](Node& n) { n.setPosition(kNan, 1); }},
+                      BadPlacement{"position_inf",
+                                   [](Node& n) {
+                                       n.setPosition({1, -kInf});
+                                   }},
+                      BadPlacement{"position_far", [](Node& n) { n.setPosition(3e38f, 1); }},
+                      BadPlacement{"scale_nan", [](Node& n) { n.setScale(kNan); }},
+                      BadPlacement{"scale_inf", [](Node& n) { n.setScaleY(kInf); }},
+                      BadPlacement{"scale_3e38", [](Node& n) { n.setScale(3e38f); }},
+                      BadPlacement{"scale_x_3e38", [](Node& n) { n.setScaleX(-3e38f); }},
+                      BadPlacement{"rotation_nan", [](Node& n) { n.setRotation(kNan); }},
+                      BadPlacement{"rotation_inf", [](Node& n) { n.setRotation(kInf); }}),
+    [](const auto& test) { return std::string(test.param.what); });
+
+TEST_F(Nodes, AScaleThatGrowsPastAnyScreenStopsAndTheDumpStaysFinite) {
+    Sprite* s = Sprite::create("grow.png");
+    s->setPosition(100, 100);
+    scene->addChild(s);
+    s->runAction(actions::repeatForever(actions::scaleBy(0.05f, 1e4f)));
+    advance(60);
+    EXPECT_LE(s->scaleX(), Node::kLargestScale);
+    EXPECT_GT(s->scaleX(), 1);
+    for (const std::string& line : dumpTree(*scene)) {
+        EXPECT_EQ(line.find("inf"), std::string::npos) << line;
+        EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+    }
 }
 
 }  // namespace

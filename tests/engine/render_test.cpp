@@ -13,7 +13,6 @@
 #include "engine/sprite.h"
 #include "fixture.h"
 #include "tests/recording_backend.h"
-#include "tests/temp_dir.h"
 
 namespace fretbloom::engine {
 namespace {
@@ -30,25 +29,18 @@ class Drawing : public EngineTest {
 
 // Two real pictures of different colours, so that batching cannot hide behind the one
 // placeholder every missing picture shares.
-class Batching : public EngineTest {
+class Batching : public testing::FilesTest {
   protected:
-    Batching() : EngineTest({folder().string(), "", 1}) {}
-    static const std::filesystem::path& folder() {
-        static const fbtest::TempDir dir("pictures");
-        static const bool written = [] {
-            for (const auto& [name, red] : {std::pair{"red.png", 255}, std::pair{"blue.png", 0}}) {
-                std::vector<unsigned char> px(8 * 8 * 4);
-                for (std::size_t i = 0; i < px.size(); i += 4) {
-                    px[i] = static_cast<unsigned char>(red);
-                    px[i + 2] = static_cast<unsigned char>(255 - red);
-                    px[i + 3] = 255;
-                }
-                stbi_write_png((dir.path() / name).c_str(), 8, 8, 4, px.data(), 8 * 4);
+    Batching() : FilesTest("pictures") {
+        for (const auto& [name, red] : {std::pair{"red.png", 255}, std::pair{"blue.png", 0}}) {
+            std::vector<unsigned char> px(8 * 8 * 4);
+            for (std::size_t i = 0; i < px.size(); i += 4) {
+                px[i] = static_cast<unsigned char>(red);
+                px[i + 2] = static_cast<unsigned char>(255 - red);
+                px[i + 3] = 255;
             }
-            return true;
-        }();
-        (void)written;
-        return dir.path();
+            stbi_write_png((dir() / name).c_str(), 8, 8, 4, px.data(), 8 * 4);
+        }
     }
     Sprite* add(const char* picture, float x) {
         Sprite* s = Sprite::create(picture);

@@ -153,5 +153,58 @@ TEST_F(Timers, PerFrameCallbackRunsEachFrameUntilItUnschedulesItself) {
     EXPECT_EQ(c->updates, 3);
 }
 
+// A node whose per-frame callback runs a hook, so an update can end the application.
+class Hooked : public Node {
+  public:
+    std::function<void()> hook;
+    void update(float) override { hook(); }
+};
+
+struct EndCase {
+    std::string ender;  // the step whose first callback ends the application
+    std::string heard;  // every callback that ran, in order
+};
+
+class EndInsideAStep : public Timers, public ::testing::WithParamInterface<EndCase> {};
+
+// Two callbacks of each kind are due in frame 3; whichever ends the application, nothing
+// after it runs: neither its twin nor the steps behind it.
+TEST_P(EndInsideAStep, RunsNothingAfterIt) {
+    std::string heard;
+    auto mark = [&](const std::string& what) {
+        heard += what;
+        if (what == GetParam().ender) eng().director().end();
+    };
+    Node* first = owner();
+    Node* second = owner();
+    first->runAction(
+        actions::sequence(actions::delay(0.05f), actions::callFunc([&] { mark("action"); })));
+    second->runAction(
+        actions::sequence(actions::delay(0.05f), actions::callFunc([&] { mark("A"); })));
+    int frames = 0;
+    auto* u1 = makeNode<Hooked>();
+    auto* u2 = makeNode<Hooked>();
+    u1->hook = [&] {
+        if (++frames == 3) mark("update");
+    };
+    u2->hook = [&] {
+        if (frames == 3) mark("U");
+    };
+    scene->addChild(u1);
+    scene->addChild(u2);
+    u1->scheduleUpdate();
+    u2->scheduleUpdate();
+    first->scheduleOnce([&] { mark("timer"); }, 0.05f, "t1");
+    second->scheduleOnce([&] { mark("T"); }, 0.05f, "t2");
+    advance(5);
+    EXPECT_EQ(heard, GetParam().heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EndInsideAStep,
+                         ::testing::Values(EndCase{"action", "action"},
+                                           EndCase{"update", "actionAupdate"},
+                                           EndCase{"timer", "actionAupdateUtimer"}),
+                         [](const auto& row) { return row.param.ender; });
+
 }  // namespace
 }  // namespace fretbloom::engine

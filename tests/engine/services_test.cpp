@@ -14,7 +14,6 @@
 #include "engine/sprite.h"
 #include "fixture.h"
 #include "mp3_bytes.h"
-#include "tests/temp_dir.h"
 
 namespace fretbloom::engine {
 namespace {
@@ -70,22 +69,14 @@ TEST(Bridge, AFailedLookupFindsNothing) {
     EXPECT_EQ(calls, 1);
 }
 
-class Sounds : public EngineTest {
+class Sounds : public testing::FilesTest {
   protected:
-    Sounds() : EngineTest(config()) {}
-    static EngineConfig config() {
-        // Per process: ctest runs each case as its own process, in parallel.
-        static const fbtest::TempDir dir("sounds");
-        static const bool written = [] {
-            std::ofstream(dir.path() / "a.mp3") << testing::mp3Frames(100);
-            std::ofstream(dir.path() / "b.mp3") << testing::mp3Frames(100);
-            // 23 frames of 1152 samples at 44.1 kHz: 0.6008 s, so 37 ticks.
-            std::ofstream(dir.path() / "short.mp3") << testing::mp3Frames(23);
-            std::ofstream(dir.path() / "junk.mp3") << "this is no sound at all";
-            return true;
-        }();
-        (void)written;
-        return {dir.path().string(), "", 1};
+    Sounds() : FilesTest("sounds") {
+        write("a.mp3", testing::mp3Frames(100));
+        write("b.mp3", testing::mp3Frames(100));
+        // 23 frames of 1152 samples at 44.1 kHz: 0.6008 s, so 37 ticks.
+        write("short.mp3", testing::mp3Frames(23));
+        write("junk.mp3", "this is no sound at all");
     }
 };
 
@@ -124,11 +115,17 @@ TEST_F(Sounds, AnEffectEndsAfterItsLengthPausedTimeAsideAndALoopNeverEnds) {
     EXPECT_FALSE(audio.isPlaying(loop));
 }
 
-TEST_F(Sounds, AFileWithNoSoundInItIsTracedSilent) {
+TEST_F(Sounds, AFileWithNoSoundInItIsMissingOnceAndTracedSilent) {
     const int id = eng().audio().playEffect("junk.mp3");
+    const int again = eng().audio().playEffect("junk.mp3");
     EXPECT_FALSE(eng().audio().isPlaying(id));
-    EXPECT_NE(trace().find("sound silent id=" + std::to_string(id)), std::string::npos) << trace();
-    EXPECT_EQ(trace().find("asset missing"), std::string::npos);
+    const std::string t = trace();
+    EXPECT_NE(t.find("sound silent id=" + std::to_string(id)), std::string::npos) << t;
+    EXPECT_NE(t.find("sound silent id=" + std::to_string(again)), std::string::npos) << t;
+    EXPECT_NE(t.find("asset missing \"junk.mp3\""), std::string::npos) << t;
+    EXPECT_EQ(t.find("asset missing"), t.rfind("asset missing")) << t;
+    eng().audio().playEffect("short.mp3");
+    EXPECT_EQ(trace().find("asset missing"), trace().rfind("asset missing"));
 }
 
 TEST_F(Sounds, AMissingFileIsSilentAndReportedOnce) {
@@ -313,13 +310,10 @@ TEST_F(Text, AMissingFontStillLaysTextOutAndIsReported) {
     EXPECT_NE(trace().find("asset missing \"none.ttf\""), std::string::npos);
 }
 
-class Emitters : public EngineTest {
+class Emitters : public testing::FilesTest {
   protected:
-    Emitters() : EngineTest({dir().string(), "", 9}) {}
-    static std::filesystem::path dir() {
-        static const fbtest::TempDir scratch("particles");
-        const std::filesystem::path& d = scratch.path();
-        std::ofstream(d / "burst.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+    Emitters() : FilesTest("particles") {
+        write("burst.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
 <key>textureFileName</key><string>star.png</string>
 <key>maxParticles</key><integer>20</integer>
@@ -330,8 +324,7 @@ class Emitters : public EngineTest {
 <key>gravityy</key><real>-200</real>
 <key>startParticleSize</key><real>10</real><key>finishParticleSize</key><real>2</real>
 <key>unknownKey</key><string>ignored</string>
-</dict></plist>)";
-        return d;
+</dict></plist>)");
     }
 };
 

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <vector>
 
 #include "engine/random.h"
 #include "engine/store.h"
+#include "engine/trace.h"
 #include "tests/temp_dir.h"
 
 namespace fretbloom::engine {
@@ -13,17 +19,9 @@ namespace {
 
 class StoreFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("fb-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        path = (dir / "store.txt").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-    std::string path;
+    fbtest::TempDir scratch{"store"};
+    std::filesystem::path dir = scratch.path();
+    std::string path = (dir / "store.txt").string();
 };
 
 TEST_F(StoreFile, AFreshInstanceReadsBackEveryTypeAfterFlush) {
@@ -50,21 +48,28 @@ TEST_F(StoreFile, MissingKeysAndWrongTypesGiveTheDefault) {
     EXPECT_FALSE(s.getBool("banner_pos_top"));
 }
 
-TEST_F(StoreFile, ATornWriteLeavesTheOldValuesAndTheNextFlushStillLands) {
+// A partial temporary file beside the store: a crash during a flush left it, or another game
+// sharing the store is writing it right now. A flush lands beside it and leaves it alone.
+TEST_F(StoreFile, ATornWriteLeavesTheOldValuesAndAnotherWritersFileAlone) {
     {
         Store s(path);
         s.setBool("viewScale", true);
         ASSERT_TRUE(s.flush());
     }
-    // A crash during the next flush leaves a partial temporary file beside the real one.
-    std::ofstream(path + ".tmp") << "fretbloom-store 1\nb viewScale 0\nb ban";
-    Store after(path);
-    EXPECT_TRUE(after.getBool("viewScale"));
-    after.setInt("n", 4);
-    ASSERT_TRUE(after.flush());
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    EXPECT_EQ(Store(path).getInt("n"), 4);
-    EXPECT_TRUE(Store(path).getBool("viewScale"));
+    const std::string partial = "fretbloom-store 1\nb viewScale 0\nb ban";
+    for (const std::string& other : {path + ".tmp", path + ".tmp2"}) {
+        std::ofstream(other) << partial;
+        Store after(path);
+        EXPECT_TRUE(after.getBool("viewScale"));
+        after.setInt("n", 4);
+        ASSERT_TRUE(after.flush());
+        std::ifstream in(other);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), partial) << other;
+        EXPECT_EQ(Store(path).getInt("n"), 4);
+        EXPECT_TRUE(Store(path).getBool("viewScale"));
+    }
+    // The flushes' own temporary files are gone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 3);
 }
 
 // Written in place, a reader (or a crash) in the middle of a flush would see half a file. A
@@ -96,17 +101,27 @@ TEST_F(StoreFile, ATruncatedOrGarbledFileMeansDefaultsNotACrash) {
     }
 }
 
-TEST_F(StoreFile, AFlushIntoAnUnwritableFolderFailsAndKeepsTheOldFile) {
+TEST_F(StoreFile, AFlushOntoAFullDiskFailsAndKeepsTheOldFile) {
     {
         Store s(path);
         s.setInt("v", 1);
         ASSERT_TRUE(s.flush());
     }
-    std::filesystem::create_directory(path + ".tmp");  // the temporary name is taken
     Store s(path);
     s.setInt("v", 2);
-    EXPECT_FALSE(s.flush());
+    s.setString("long", std::string(200, 'x'));
+    // Files of this process may not grow past 16 bytes: as good as a full disk, for root too.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{16, limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool flushed = s.flush();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(flushed);
     EXPECT_EQ(Store(path).getInt("v"), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
 TEST_F(StoreFile, ACutAnywhereGivesAllTheValuesOrNoneAndGarbageNeverCrashes) {

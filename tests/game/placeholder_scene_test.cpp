@@ -49,13 +49,11 @@ TEST_P(ActivityPlaceholder, SaysSoUnderTheRealNameAndLeadsOutThroughTheExitPopup
                        " running NewLevelScreen"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Activities, ActivityPlaceholder,
-    ::testing::Values(Unbuilt{ScreenId::Chords, "Chords"}, Unbuilt{ScreenId::Melody, "Melody"},
-                      Unbuilt{ScreenId::PlayGuitar, "PlayGuitar"},
-                      Unbuilt{ScreenId::GuitarRepair, "Guitar_Repair"},
-                      Unbuilt{ScreenId::GuitarShop, "GuitarShop"},
-                      Unbuilt{ScreenId::GuitarShopPayment, "GuitarShopPayment"}));
+INSTANTIATE_TEST_SUITE_P(Activities, ActivityPlaceholder,
+                         ::testing::Values(Unbuilt{ScreenId::Chords, "Chords"},
+                                           Unbuilt{ScreenId::Melody, "Melody"},
+                                           Unbuilt{ScreenId::PlayGuitar, "PlayGuitar"},
+                                           Unbuilt{ScreenId::GuitarRepair, "Guitar_Repair"}));
 
 }  // namespace
 }  // namespace fbtest

@@ -75,7 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"move 1 2 1.5\n", "line 1: bad arguments for 'move'"},
                       BadScript{"up 1 2 2147483648\n", "line 1: bad arguments for 'up'"},
                       BadScript{"cancel 1 2 3 4\n", "line 1: bad arguments for 'cancel'"},
-                      BadScript{"tap 1 2 1\n", "line 1: bad arguments for 'tap'"}));
+                      BadScript{"tap 1 2 1\n", "line 1: bad arguments for 'tap'"},
+                      // Longer than one day of game time: hours of running, or none at all.
+                      BadScript{"wait 86401\n", "line 1: bad arguments for 'wait'"},
+                      BadScript{"wait 1e9\n", "line 1: bad arguments for 'wait'"},
+                      BadScript{"wait 0\nwait 2e17\n", "line 2: bad arguments for 'wait'"},
+                      BadScript{"wait 1e38\n", "line 1: bad arguments for 'wait'"},
+                      BadScript{"drag 1 2 3 4 1e38\n", "line 1: bad arguments for 'drag'"},
+                      BadScript{"drag 1 2 3 4 86401\n", "line 1: bad arguments for 'drag'"}));
 
 TEST(Script, RandomBytesAreRejectedOrParsedNeverACrash) {
     std::uint64_t state = 88172645463325252ULL;
@@ -112,16 +119,19 @@ TEST(Script, CommentsAndBlankLinesAreSkipped) {
     EXPECT_EQ(out[2].args, (std::vector<std::string>{"viewScale", "bool", "true"}));
 }
 
-TEST(Script, TouchesTakeAnOptionalFingerId) {
+class GoodScripts : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GoodScripts, AreTaken) {
     std::vector<ScriptCommand> out;
     std::string error;
-    ASSERT_TRUE(
-        parseScript("down 1 2\ndown 3 4 1\nmove 5 6 1\nup 5 6 1\ncancel 1 2 "
-                    "2147483647\n",
-                    out, error))
-        << error;
-    EXPECT_EQ(out.size(), 5u);
+    EXPECT_TRUE(parseScript(GetParam(), out, error)) << error;
+    EXPECT_EQ(out.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, GoodScripts,
+                         ::testing::Values("down 1 2\n", "down 3 4 1\n", "move 5 6 1\n",
+                                           "up 5 6 12\n", "cancel 1 2 2147483647\n", "wait 86400\n",
+                                           "drag 1 2 3 4 86400\n"));
 
 struct BadOption {
     std::vector<std::string> argv;
@@ -171,6 +181,29 @@ TEST(Binary, ExitCodesAndMessagesMatchWhatScriptsRelyOn) {
     EXPECT_EQ(option.code, 1);
     EXPECT_EQ(option.err,
               "fretbloom: unknown option '--bogus' (fretbloom --help lists the options)\n");
+}
+
+TEST(Binary, AnEndlessScriptOrAFullTraceIsAnErrorNotASilentSuccess) {
+    const RunResult endless = runBinary("--headless --script /dev/zero");
+    EXPECT_EQ(endless.code, 1);
+    EXPECT_EQ(endless.err, "fretbloom: script '/dev/zero' is larger than 4 MiB\n");
+    EXPECT_EQ(endless.out, "");
+
+    const RunResult full = runBinary("--headless --script @SCRIPT --trace /dev/full", "wait 1\n");
+    EXPECT_EQ(full.code, 1);
+    EXPECT_EQ(full.err, "fretbloom: cannot write trace '/dev/full'\n");
+}
+
+TEST(Binary, ADamagedStoreFileIsTracedAndTheGameStartsFromDefaults) {
+    static const fbtest::TempDir scratch("runner-store");
+    const std::string store = (scratch.path() / "store").string();
+    std::ofstream(store) << "fretbloom-store 1\nb viewScale 1\nb banner_pos";
+    const RunResult r = runBinary("--headless --script @SCRIPT --store " + store, "wait 0.1\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("0.000 note store file " + store + " is unreadable; using defaults\n", 0),
+              0u)
+        << r.out;
 }
 
 TEST(Binary, TheTraceClockCountsBackgroundTimeWhileTheGameStandsStill) {

@@ -1,9 +1,7 @@
 #include "sdl_fixture.h"
 
 #include <stb_image_write.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -14,7 +12,6 @@
 namespace fretbloom::engine::testing {
 
 namespace {
-std::atomic<int> g_serial{0};
 
 void put16(std::string& out, std::uint16_t v) {
     out += static_cast<char>(v & 0xFF);
@@ -28,9 +25,8 @@ void put32(std::string& out, std::uint32_t v) {
 }  // namespace
 
 void SdlFixture::SetUp() {
-    m_dir = std::filesystem::temp_directory_path() /
-            ("fb-platform-" + std::to_string(getpid()) + "-" + std::to_string(g_serial++));
-    std::filesystem::create_directories(m_dir);
+    m_scratch = std::make_unique<fbtest::TempDir>("platform");
+    m_dir = m_scratch->path();
 }
 
 void SdlFixture::TearDown() {
@@ -39,8 +35,7 @@ void SdlFixture::TearDown() {
     m_backend.reset();
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
     if (m_surface != nullptr) SDL_FreeSurface(m_surface);
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
+    m_scratch.reset();
 }
 
 void SdlFixture::makeEngine(int width, int height, SdlAudio* audio) {

@@ -15,6 +15,7 @@
 #include "engine/layer.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_backend.h"
+#include "tests/temp_dir.h"
 
 namespace fretbloom::engine::testing {
 
@@ -38,6 +39,7 @@ class SdlFixture : public ::testing::Test {
     [[nodiscard]] std::string traceText() const { return m_trace.str(); }
     [[nodiscard]] int countInTrace(const std::string& needle) const;
 
+    std::unique_ptr<fbtest::TempDir> m_scratch;
     std::filesystem::path m_dir;
     std::ostringstream m_trace;
     SDL_Surface* m_surface = nullptr;

@@ -29,7 +29,8 @@ int writeContactSheet(const std::string& manifest, const std::string& builtDir,
     for (size_t i = 0; i < pictures.size(); ++i) {
         const Row& row = *pictures[i];
         const size_t column = i % cols, sheetRow = i / cols;
-        const double x = static_cast<double>(column) * cellW, y = static_cast<double>(sheetRow) * cellH;
+        const double x = static_cast<double>(column) * cellW,
+                     y = static_cast<double>(sheetRow) * cellH;
         // Checkerboard so that transparent parts read as transparent.
         for (int cy = 0; cy < thumbH; cy += 10)
             for (int cx = 0; cx < cellW - 2 * pad; cx += 10) {

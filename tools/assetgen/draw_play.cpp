@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "game/play/play_layout.h"
 #include "tools/assetgen/drawings.h"
 #include "tools/assetgen/parts.h"
 
@@ -15,12 +16,16 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 using namespace palette;
 
-// Where each guitar lies on the chords screen: rest y, and the middle of its six strings.
+// Where a guitar lies on the chords screen: its rest height, and the middle and spread of its
+// six strings, which the neck must hold.
 struct Lying {
     double restY, stringsMid, spread;
 };
-const Lying kLying[5] = {
-    {}, {384, 386, 122}, {384, 380.5, 111}, {384, 356.5, 125}, {329, 339.5, 113}};
+Lying lyingOf(int guitar) {
+    const double top = play::kChordStringRest[guitar][1].y;
+    const double bottom = play::kChordStringRest[guitar][play::kStrings].y;
+    return {play::kChordGuitarRest[guitar].y, (top + bottom) / 2, top - bottom};
+}
 
 void stageBg(Canvas& c) {
     gradientFill(c.cr, c.w, c.h, hex(0x4A148C), hex(0x7E57C2));
@@ -42,7 +47,7 @@ void guitarLying(Canvas& c) {
         c.error = "guitar must be 1 to 4";
         return;
     }
-    const Lying& l = kLying[g];
+    const Lying l = lyingOf(g);
     GuitarPose p;
     p.type = g;
     p.length = c.w;
@@ -82,25 +87,22 @@ void guitarString(Canvas& c) {
                c.arg("guitar", 1) == 2 || c.arg("guitar", 1) == 4);
 }
 
+// The same tab opens the panel from below and closes it from above: it points both ways.
 void tabArrow(Canvas& c) {
     roundedBox(c.cr, 3, 3, c.w - 6, c.h - 8, sun, line::small, 18);
-    drawIcon(c.cr, "up", c.w / 2, c.h / 2 - 2, c.h * 0.62);
+    const double size = c.h * 0.56, gap = c.w * 0.16;
+    drawIcon(c.cr, "up", c.w / 2 - gap, c.h / 2, size);
+    cairo_save(c.cr);
+    // The lower half turned over: the up arrow flipped into a down arrow beside it.
+    cairo_translate(c.cr, c.w / 2 + gap, c.h / 2 - 4);
+    cairo_scale(c.cr, 1, -1);
+    drawIcon(c.cr, "up", 0, 0, size);
+    cairo_restore(c.cr);
 }
 
-// Chord buttons in design points, from the chord screen's layout; the panel pictures are centred
-// on (815, 137), so their top-left corner is the design point (815 - w / 2, 137 + h / 2).
-struct ButtonSpot {
-    double x, y;
-};
-const ButtonSpot kButtons[41] = {
-    {},         {635, 223}, {669, 223}, {702, 223}, {735, 223}, {768, 223}, {801, 223},
-    {833, 223}, {866, 222}, {899, 223}, {933, 222}, {966, 222}, {999, 222}, {658, 156},
-    {737, 156}, {816, 156}, {895, 157}, {974, 157}, {658, 130}, {738, 130}, {817, 130},
-    {895, 130}, {974, 130}, {658, 104}, {737, 104}, {816, 104}, {895, 103}, {974, 104},
-    {657, 79},  {737, 79},  {815, 79},  {895, 79},  {973, 79},  {657, 54},  {738, 54},
-    {815, 54},  {894, 54},  {973, 54},  {658, 28},  {737, 28},  {816, 28},
-};
-constexpr double kPanelX = 815, kPanelY = 137;
+// The panel pictures are centred on the chord popup's place, so a design point (x, y) of the
+// panel is the picture point (x - (popup x - w / 2), popup y + h / 2 - y).
+constexpr double kPanelX = play::kChordPopup.x, kPanelY = play::kChordPopup.y;
 
 void chordPanel(Canvas& c) {
     roundedBox(c.cr, 3, 3, c.w - 6, c.h - 6, sky, line::large, 26);
@@ -125,7 +127,7 @@ bool readChordNames(const std::string& path, std::vector<std::string>& names, st
         error = "cannot read " + path;
         return false;
     }
-    names.assign(41, "");
+    names.assign(play::kChordButtons + 1, "");
     std::string line;
     bool inTable = false;
     while (std::getline(in, line)) {
@@ -144,9 +146,9 @@ bool readChordNames(const std::string& path, std::vector<std::string>& names, st
         }
         if (cells.size() < 3 || cells[0].empty() || cells[0][0] == '-') continue;
         const int n = std::atoi(cells[0].c_str());
-        if (n >= 1 && n <= 40) names[static_cast<size_t>(n)] = cells[2];
+        if (n >= 1 && n <= play::kChordButtons) names[static_cast<size_t>(n)] = cells[2];
     }
-    for (int n = 1; n <= 40; ++n)
+    for (int n = 1; n <= play::kChordButtons; ++n)
         if (names[static_cast<size_t>(n)].empty()) {
             error = path + ": no name for chord button " + std::to_string(n);
             return false;
@@ -157,14 +159,15 @@ bool readChordNames(const std::string& path, std::vector<std::string>& names, st
 void chordNames(Canvas& c) {
     std::vector<std::string> names;
     if (!readChordNames(c.dataDir + "/" + c.text("src"), names, c.error)) return;
-    for (int n = 1; n <= 40; ++n) {
-        const double x = kButtons[n].x - (kPanelX - c.w / 2), y = kPanelY + c.h / 2 - kButtons[n].y;
+    for (int n = 1; n <= play::kChordButtons; ++n) {
+        const play::Point at = play::kChordButton[n];
+        const double x = at.x - (kPanelX - c.w / 2), y = kPanelY + c.h / 2 - at.y;
         const std::string& name = names[static_cast<size_t>(n)];
         TextStyle t;
         t.fill = ink;
         t.outline = 0;
         t.size = 23;
-        if (n <= 12) {
+        if (n <= play::kTopRowButtons) {
             // 32 points across: the root on top, the rest of the name under it.
             t.maxWidth = 31;
             t.size = 26;
@@ -217,8 +220,8 @@ void melodyNeck(Canvas& c) {
     shape(c.cr, neckPath, neck, line::large, false);
     innerShade(c.cr, neckPath);
     woodGrain(c.cr, neckPath, neck, c.seed + 3, 26);
-    // Frets between the dot columns (columns at 814 - 160 k), so each dot sits where a finger goes.
-    for (double x = 894; x > 0; x -= 160) {
+    // Frets between the dot columns, so each dot sits where a finger goes.
+    for (double x = play::kFirstDotX + play::kDotStep / 2; x > 0; x -= play::kDotStep) {
         roundedBox(c.cr, x - 5, top + 4, 10, bottom - top - 8, hex(0xCFD8DC), line::detail, 4,
                    false);
     }

@@ -232,18 +232,21 @@ void pinPickerArt(cairo_t* cr, double w, double h, int frame) {
     cairo_save(cr);
     cairo_translate(cr, tx, ty);
     cairo_rotate(cr, ang);
-    const double open = frame == 1 ? 2 : 5;
+    // Arms fat enough to read as tweezers at icon size too.
+    const double open = frame == 1 ? 2 : 6;
     for (double s : {-1.0, 1.0}) {
         shape(
             cr,
             [=](cairo_t* k) {
                 cairo_move_to(k, 0, s * open);
-                cairo_line_to(k, 150, s * 6);
-                cairo_line_to(k, 150, s * 16);
-                cairo_line_to(k, 0, s * (open + 6));
+                cairo_line_to(k, 150, s * 4);
+                cairo_line_to(k, 150, s * 24);
+                cairo_line_to(k, 0, s * (open + 9));
                 cairo_close_path(k);
             },
             grape, line::small);
+        for (double x : {95.0, 110.0, 125.0})
+            inkLine(cr, x, s * 11, x, s * 19, 2, lighter(grape, 0.4), 0);
     }
     cairo_restore(cr);
     if (frame == 1) {

@@ -528,7 +528,7 @@ void guitarUpright(Canvas& c) {
 }
 
 void dimmer(Canvas& c) {
-    setColour(c.cr, ink, c.recipe->getDouble("alpha", 0.55));
+    setColour(c.cr, ink, c.number("alpha", 0.55));
     cairo_paint(c.cr);
 }
 

@@ -264,12 +264,14 @@ void billPanel(Canvas& c) {
     setColour(c.cr, ink, 0.4);
     cairo_stroke(c.cr);
     cairo_set_dash(c.cr, nullptr, 0, 0);
-    // The total sits at design (602, 81): the word goes left of it.
+    // The total is centred on design (602, 81) and reaches 44 to the left at its longest
+    // ("1190 $" of the eight dearest items): the word ends well before that.
     TextStyle tt;
     tt.size = 30;
     tt.fill = ink;
     tt.outline = 0;
-    text(c.cr, "Total:", 602 - 132 - 80, 724 - 81, tt);
+    const double wordRight = 602 - 132 - 60;
+    text(c.cr, "Total:", wordRight - textWidth("Total:", tt.size) / 2, 724 - 81, tt);
 }
 
 void cartFull(Canvas& c) {
@@ -352,8 +354,9 @@ void cashBg(Canvas& c) {
     // Wallet on the left (notes at x 105..295, y 143..410).
     roundedBox(c.cr, 14, 768 - 500, 374, 450, darkWood, line::large, 40);
     roundedBox(c.cr, 28, 768 - 482, 346, 414, hex(0xA1887F), line::small, 30, false);
-    // Counter on the right with a place for each note, drawn at 1.25 of the note size.
-    roundedBox(c.cr, 440, 768 - 500, 570, 470, honey, line::large, 30);
+    // Counter on the right with a place for each note, drawn at 1.25 of the note size; no
+    // gloss, which would lie on the place of the 10 like a stain.
+    roundedBox(c.cr, 440, 768 - 500, 570, 470, honey, line::large, 30, false);
     woodGrain(
         c.cr, [](cairo_t* k) { roundedBoxPath(k, 440, 268, 570, 470, 30); }, honey, c.seed, 16);
     struct Place {
@@ -379,9 +382,9 @@ void cashBg(Canvas& c) {
         t.outline = 0;
         text(c.cr, std::to_string(p.value), p.x, 768 - p.y, t);
     }
-    // A dark board for the white bill label at (708, 553): "Amount Remaining : 140 $" is
-    // about 630 wide at its size 55.
-    roundedBox(c.cr, 394, 768 - 604, 626, 96, hex(0x37474F), line::large, 24);
+    // A dark board for the white bill label at (708, 553): its longest line, "Amount
+    // Remaining : 1189 $", is 589 wide at its size 55. No gloss under white words.
+    roundedBox(c.cr, 394, 768 - 604, 626, 96, hex(0x37474F), line::large, 24, false);
 }
 
 void donePanel(Canvas& c) {
@@ -398,27 +401,35 @@ void donePanel(Canvas& c) {
 
 void cardBg(Canvas& c) {
     gradientFill(c.cr, c.w, c.h, lighter(sky, 0.55), lighter(sky, 0.85));
-    // The counter top and a dark strip for the white amount label at (800, 55).
+    // The counter top and a dark strip for the white amount label centred on (800, 55): its
+    // longest line, "TOTAL AMOUNT : 1190 $", spans x 583..1017, so the strip runs off the
+    // right edge. No gloss under white words.
     roundedBox(c.cr, -10, c.h - 200, c.w + 20, 220, honey, line::large, 0, false);
-    roundedBox(c.cr, 580, c.h - 100, 440, 90, hex(0x37474F), line::large, 24);
+    roundedBox(c.cr, 556, c.h - 100, 500, 90, hex(0x37474F), line::large, 24, false);
     Dice d(c.seed);
     for (int i = 0; i < 6; ++i)
         star(c.cr, d.range(660, 1000), d.range(40, 300), d.range(10, 18), white, line::detail);
 }
 
+// The right edge of the machine's body in design points: 12 beyond its widest key (OK).
+constexpr double kBodyRight = 575;
+
 void cardMachine(Canvas& c) {
     const bool front = c.text("part", "front") == "front";
     if (!front) {
-        // The drop target: a glow a little larger than the machine.
+        // The drop target: a glow a little larger than the machine's body, which ends at design
+        // x kBodyRight; the picture keeps its full size, so the drop box does not change.
+        const double glowW = kBodyRight + 10 - 223;
         for (int i = 0; i < 5; ++i) {
-            roundedBoxPath(c.cr, i * 2, i * 2, c.w - i * 4, c.h - i * 4, 60);
+            roundedBoxPath(c.cr, i * 2, i * 2, glowW - i * 4, c.h - i * 4, 60);
             setColour(c.cr, sun, 0.08);
             cairo_fill(c.cr);
         }
         return;
     }
-    // Picture x = design x - 233, y = 643 - design y.
-    roundedBox(c.cr, 4, 4, c.w - 8, c.h - 8, hex(0x546E7A), line::large, 50);
+    // Picture x = design x - 233, y = 643 - design y. The body stops short of the picture's
+    // right edge, since the front is drawn over the amount line, which may start at x 583.
+    roundedBox(c.cr, 4, 4, kBodyRight - 233 - 4, c.h - 8, hex(0x546E7A), line::large, 50);
     roundedBox(c.cr, 40, 36, 266, 180, hex(0xC5E1A5), line::large, 20, false);  // the screen
     // Slot at the top for the receipt.
     roundedBox(c.cr, 120, 10, 140, 14, ink, line::detail, 6, false);

@@ -1,18 +1,62 @@
 #include "tools/assetgen/drawings.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace fretbloom::assetgen {
 
+const std::string* Canvas::find(const std::string& key) {
+    m_read.insert(key);
+    const auto it = recipe->args.find(key);
+    return it == recipe->args.end() ? nullptr : &it->second;
+}
+
+int Canvas::arg(const std::string& key, int fallback) {
+    const std::string* v = find(key);
+    if (v == nullptr) return fallback;
+    int out = fallback;
+    const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+    if (ec != std::errc{} || end != v->data() + v->size()) {
+        error = key + "=" + *v + " is not a whole number";
+        return fallback;
+    }
+    return out;
+}
+
+double Canvas::number(const std::string& key, double fallback) {
+    const std::string* v = find(key);
+    if (v == nullptr) return fallback;
+    double out = fallback;
+    const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+    if (ec != std::errc{} || end != v->data() + v->size() || !std::isfinite(out)) {
+        error = key + "=" + *v + " is not a number";
+        return fallback;
+    }
+    return out;
+}
+
+std::string Canvas::text(const std::string& key, const std::string& fallback) {
+    const std::string* v = find(key);
+    return v == nullptr ? fallback : *v;
+}
+
 Rgb Canvas::colour(const std::string& key, Rgb fallback) {
-    auto it = recipe->args.find(key);
-    if (it == recipe->args.end()) return fallback;
+    const std::string* v = find(key);
+    if (v == nullptr) return fallback;
     Rgb c;
-    if (!colourByName(it->second, c)) {
-        error = "unknown colour '" + it->second + "'";
+    if (!colourByName(*v, c)) {
+        error = "unknown colour '" + *v + "'";
         return fallback;
     }
     return c;
+}
+
+std::string Canvas::unread() const {
+    std::string keys;
+    for (const auto& [key, value] : recipe->args) {
+        if (m_read.count(key) == 0) keys += (keys.empty() ? "'" : ", '") + key + "'";
+    }
+    return keys;
 }
 
 const std::map<std::string, DrawFn>& drawings() {
@@ -57,6 +101,8 @@ bool drawPicture(const Row& row, const std::string& dataDir, const std::string& 
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     it->second(canvas);
+    if (const std::string keys = canvas.unread(); canvas.error.empty() && !keys.empty())
+        canvas.error = "drawing '" + row.recipe.drawing + "' takes no argument " + keys;
     bool ok = canvas.error.empty();
     if (!ok) error = canvas.error;
     if (ok && cairo_status(cr) != CAIRO_STATUS_SUCCESS) {

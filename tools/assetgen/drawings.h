@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "tools/assetgen/kit.h"
@@ -13,6 +14,9 @@
 
 namespace fretbloom::assetgen {
 
+// What a drawing paints on. Its arguments are read through arg(), number(), text() and
+// colour(): a value that does not read as what the drawing asks for sets error, and the
+// keys a drawing never asked for are refused after it ran (a misspelt key).
 struct Canvas {
     cairo_t* cr = nullptr;
     double w = 0, h = 0;
@@ -21,16 +25,20 @@ struct Canvas {
     std::uint64_t seed = 0;
     std::string error;  // set by a drawing that cannot use its arguments
 
-    [[nodiscard]] int arg(const std::string& key, int fallback = 0) const {
-        return recipe->getInt(key, fallback);
-    }
-    [[nodiscard]] std::string text(const std::string& key, const std::string& fallback = "") const {
-        return recipe->get(key, fallback);
-    }
+    // A whole number argument.
+    [[nodiscard]] int arg(const std::string& key, int fallback = 0);
+    [[nodiscard]] double number(const std::string& key, double fallback = 0);
+    [[nodiscard]] std::string text(const std::string& key, const std::string& fallback = "");
     // A palette colour argument; sets error when the name is unknown.
     Rgb colour(const std::string& key, Rgb fallback);
     // Design-point y (up from the bottom edge) to kit y.
     [[nodiscard]] double up(double y) const { return h - y; }
+    // The recipe's keys that no read asked for, or "" when there are none.
+    [[nodiscard]] std::string unread() const;
+
+  private:
+    const std::string* find(const std::string& key);
+    std::set<std::string> m_read;
 };
 
 using DrawFn = void (*)(Canvas&);

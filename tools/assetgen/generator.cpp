@@ -81,6 +81,14 @@ unsigned usableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// "" when the recipe names no argument outside `known`, else the reason.
+std::string onlyArguments(const Recipe& r, const std::set<std::string>& known) {
+    for (const auto& [key, value] : r.args) {
+        if (known.count(key) == 0) return r.drawing + ": unknown argument '" + key + "'";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string checkRow(const Row& row, const std::vector<Row>& all, const std::string& dataDir) {
@@ -96,6 +104,7 @@ std::string checkRow(const Row& row, const std::vector<Row>& all, const std::str
         }
         case AssetKind::Particles: {
             if (!isParticleStyle(r.drawing)) return "unknown particle style '" + r.drawing + "'";
+            if (auto why = onlyArguments(r, {"texture"}); !why.empty()) return why;
             const std::string tex = r.get("texture");
             bool found = std::any_of(all.begin(), all.end(), [&](const Row& o) {
                 return o.name == tex && o.kind == AssetKind::Picture;
@@ -105,6 +114,7 @@ std::string checkRow(const Row& row, const std::vector<Row>& all, const std::str
         case AssetKind::Font:
             if (r.drawing != "font")
                 return "unknown drawing '" + r.drawing + "' (fonts take 'font')";
+            if (auto why = onlyArguments(r, {"src", "licence"}); !why.empty()) return why;
             if (!fs::exists(r.get("src"))) return "font file '" + r.get("src") + "' not found";
             if (!fs::exists(r.get("licence")))
                 return "licence file '" + r.get("licence") + "' not found";

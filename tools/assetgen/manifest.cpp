@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "tools/assetgen/recipe_syntax.h"
+
 namespace fretbloom::assetgen {
 
 std::string Recipe::get(const std::string& key, const std::string& fallback) const {
@@ -14,59 +16,9 @@ std::string Recipe::get(const std::string& key, const std::string& fallback) con
     return it == args.end() ? fallback : it->second;
 }
 
-int Recipe::getInt(const std::string& key, int fallback) const {
-    auto it = args.find(key);
-    if (it == args.end()) return fallback;
-    int v = fallback;
-    std::from_chars(it->second.data(), it->second.data() + it->second.size(), v);
-    return v;
-}
-
-double Recipe::getDouble(const std::string& key, double fallback) const {
-    auto it = args.find(key);
-    if (it == args.end()) return fallback;
-    try {
-        return std::stod(it->second);
-    } catch (...) {
-        return fallback;
-    }
-}
-
 bool parseRecipe(const std::string& text, Recipe& out, std::string& error) {
     out = Recipe{};
-    size_t i = 0;
-    auto skip = [&] {
-        while (i < text.size() && text[i] == ' ') ++i;
-    };
-    skip();
-    while (i < text.size() && text[i] != ' ') out.drawing += text[i++];
-    if (out.drawing.empty()) {
-        error = "empty recipe";
-        return false;
-    }
-    for (skip(); i < text.size(); skip()) {
-        std::string key;
-        while (i < text.size() && text[i] != '=' && text[i] != ' ') key += text[i++];
-        if (i >= text.size() || text[i] != '=' || key.empty()) {
-            error = "argument '" + key + "' has no value";
-            return false;
-        }
-        ++i;
-        std::string value;
-        if (i < text.size() && text[i] == '"') {
-            ++i;
-            while (i < text.size() && text[i] != '"') value += text[i++];
-            if (i >= text.size()) {
-                error = "unterminated quote in argument '" + key + "'";
-                return false;
-            }
-            ++i;
-        } else {
-            while (i < text.size() && text[i] != ' ') value += text[i++];
-        }
-        out.args[key] = value;
-    }
-    return true;
+    return splitRecipe(text, out.drawing, out.args, error);
 }
 
 namespace {

@@ -16,8 +16,6 @@ struct Recipe {
     std::map<std::string, std::string> args;  // key=value, value may be "quoted text"
 
     [[nodiscard]] std::string get(const std::string& key, const std::string& fallback = "") const;
-    [[nodiscard]] int getInt(const std::string& key, int fallback = 0) const;
-    [[nodiscard]] double getDouble(const std::string& key, double fallback = 0) const;
 };
 
 struct Row {
@@ -32,7 +30,8 @@ struct Row {
     Recipe recipe;
 };
 
-// Splits "word k=v k2=\"two words\"" into a recipe; false with a reason on bad syntax.
+// Splits "word k=v k2=\"two words\"" into a recipe (see recipe_syntax.h); false with a reason
+// on bad syntax.
 bool parseRecipe(const std::string& text, Recipe& out, std::string& error);
 
 // Reads the manifest; on the first bad row returns nothing and sets error to

@@ -179,7 +179,7 @@ void SdlAudio::stopAll() {
 void SdlAudio::pauseAll() {
     if (!m_open) return;
     // SDL_mixer marks a paused channel with SDL_GetTicks(), and 0 counts as not paused.
-    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    for (int i = 0; i < 20 && SDL_GetTicks() == 0; ++i) SDL_Delay(1);
     for (const auto& [id, ch] : m_channelOf) {
         if (Mix_Playing(ch) != 0) m_paused.insert(id);
     }

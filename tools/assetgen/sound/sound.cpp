@@ -1,5 +1,8 @@
 #include "sound/sound.h"
 
+#include <map>
+#include <set>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +49,20 @@ bool renderSound(const std::string& recipe, double seconds, Rendered& out, std::
         std::snprintf(text, sizeof text, "sound length %g s is outside (0.02, 30]", seconds);
         error = text;
         return false;
+    }
+    // A misspelt argument would otherwise be dropped without a word.
+    static const std::map<std::string, std::set<std::string>> kArguments = {
+        {"pluck", {"set", "string"}},
+        {"melody", {"guitar", "note"}},
+        {"ui", {"kind"}},
+        {"voice", {"text"}}};
+    if (const auto known = kArguments.find(r.kind); known != kArguments.end()) {
+        for (const auto& [key, value] : r.args) {
+            if (known->second.count(key) == 0) {
+                error = r.kind + ": unknown argument '" + key + "' in '" + recipe + "'";
+                return false;
+            }
+        }
     }
     const std::uint64_t seed = hashText(recipe);
     if (r.kind == "pluck") {
