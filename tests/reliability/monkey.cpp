@@ -14,6 +14,8 @@
 #include "game/app/globals.h"
 #include "game/app/screen_frame.h"
 #include "game/screens/exit_popoup_view.h"
+#include "game/shop/guitar_shop.h"
+#include "game/shop/shop_layout.h"
 #include "tests/reliability/session.h"
 
 namespace fbrel {
@@ -97,11 +99,21 @@ class Monkey {
             case ScreenId::GuitarShop:
                 whichmainlevelselect = 2;
                 break;
-            case ScreenId::GuitarShopPayment:
+            case ScreenId::GuitarShopPayment: {
+                // A bill the shop could have made: one to eight different items.
                 whichmainlevelselect = 2;
                 PaymentType = m_rng.range(1, 2);
-                TotalPrice = 5 * m_rng.range(1, 80);
+                TotalPrice = 0;
+                std::vector<int> items;
+                for (int i = 1; i <= shop_layout::kItemCount; ++i) items.push_back(i);
+                for (int n = m_rng.range(1, 8); n > 0; --n) {
+                    const auto k = static_cast<std::size_t>(
+                        m_rng.range(0, static_cast<int>(items.size()) - 1));
+                    TotalPrice += shop_layout::kItems[static_cast<std::size_t>(items[k])].price;
+                    items.erase(items.begin() + static_cast<long>(k));
+                }
                 break;
+            }
             case ScreenId::GuitarRepair:
                 whichmainlevelselect = 3;
                 break;
@@ -169,6 +181,7 @@ class Monkey {
         fe::Director& d = e.director();
         int running = 0;
         bool popup = false;
+        int cart = 0;
         for (fe::Scene* scene : {d.runningScene(), d.outgoingScene()}) {
             if (scene == nullptr) continue;
             for (const auto& c : scene->children()) {
@@ -176,6 +189,7 @@ class Monkey {
             }
             eachNode(scene, [&](fe::Node* n) {
                 popup = popup || dynamic_cast<ExitPopoupView*>(n) != nullptr;
+                if (const auto* shop = dynamic_cast<GuitarShop*>(n)) cart = shop->cartCount;
             });
         }
         std::string what;
@@ -183,6 +197,8 @@ class Monkey {
             what = std::to_string(running) + " running screens";
         } else if (TotalPrice < 0) {
             what = "TotalPrice is " + std::to_string(TotalPrice);
+        } else if (cart < 0 || cart > 8) {
+            what = std::to_string(cart) + " items in the cart";
         } else if (isExitShow && !popup) {
             what = "isExitShow is set with no exit popup";
         }
