@@ -5,6 +5,31 @@
 
 namespace fretbloom::engine {
 
+namespace {
+std::size_t g_liveActions = 0;
+}
+
+Action::Action() {
+    ++g_liveActions;
+}
+
+Action::Action(const Action& other)
+    : firstFrame(other.firstFrame),
+      stopped(other.stopped),
+      parentAction(other.parentAction),
+      m_target(other.m_target),
+      m_tag(other.m_tag) {
+    ++g_liveActions;
+}
+
+Action::~Action() {
+    --g_liveActions;
+}
+
+std::size_t Action::liveCount() {
+    return g_liveActions;
+}
+
 int secondsToTicks(float seconds) {
     if (!(seconds > 0.0f)) return 0;
     const double ticks = std::ceil(static_cast<double>(seconds) * 60.0 - 0.001);

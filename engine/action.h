@@ -16,7 +16,13 @@ class Node;
 
 class Action {
   public:
-    virtual ~Action() = default;
+    Action();
+    virtual ~Action();
+    Action(const Action& other);
+    Action& operator=(const Action&) = default;
+
+    // Actions alive in the process, running or held by a composite; for leak checks.
+    [[nodiscard]] static std::size_t liveCount();
 
     // Captures the start values from the target; called when the action (re)starts.
     virtual void start(Node* target);

@@ -112,6 +112,12 @@ Image* ImageCache::get(const std::string& name) {
     return m_placeholder.get();
 }
 
+std::size_t ImageCache::held() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_images.begin(), m_images.end(),
+                      [](const auto& named) { return named.second != nullptr; }));
+}
+
 Image* ImageCache::white() {
     if (!m_white) m_white = std::make_unique<Image>(1, 1, solid(1, 1, 255, 255, 255));
     return m_white.get();

@@ -50,6 +50,8 @@ class ImageCache {
     [[nodiscard]] Image* get(const std::string& name);
     [[nodiscard]] Image* white();  // 1 x 1, for untextured quads
     [[nodiscard]] bool isPlaceholder(const Image* image) const;
+    // Pictures decoded and held.
+    [[nodiscard]] std::size_t held() const;
     [[nodiscard]] const std::string& resourcesDir() const { return m_dir; }
 
   private:

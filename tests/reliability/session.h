@@ -56,6 +56,11 @@ class GameSession {
     [[nodiscard]] bool ended() const { return m_engine->director().hasEnded(); }
     [[nodiscard]] std::uint64_t clock() const { return m_clock; }
 
+    // Plays steps in the runner's words (wait, tap, drag, down, move, up, key back, background,
+    // foreground), and `settle S`: frames until S seconds of game time after frame `since`.
+    // Returns what it could not play, or nothing.
+    std::string play(const std::string& script, std::uint64_t since = 0);
+
     [[nodiscard]] fe::Engine& eng() { return *m_engine; }
     [[nodiscard]] fe::HeadlessBackend& backend() { return m_backend; }
 
