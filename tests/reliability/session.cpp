@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/director.h"
+#include "engine/dump.h"
+#include "engine/layer.h"
 #include "game/app/globals.h"
 #include "host/host_activity.h"
 #include "host/session.h"
@@ -75,6 +77,7 @@ std::string GameSession::play(const std::string& script, std::uint64_t since) {
     std::istringstream lines(script);
     const auto seconds = [](const std::string& s) { return std::lround(std::stod(s) * 60.0); };
     for (std::string line; std::getline(lines, line);) {
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::string name;
         std::vector<std::string> a;
@@ -114,6 +117,15 @@ std::string GameSession::play(const std::string& script, std::uint64_t since) {
             background();
         } else if (name == "foreground") {
             foreground();
+        } else if (name == "dump") {
+            if (const fe::Scene* scene = m_engine->director().runningScene()) {
+                for (const std::string& node : fe::dumpTree(*scene))
+                    m_engine->trace().line("node", node);
+            }
+        } else if (name == "state") {
+            m_engine->trace().line("state", m_app.stateLine());
+        } else if (name == "shot") {
+            // Pictures of the screen are the runner's business; the game does not see them.
         } else {
             return "no such step: " + line;
         }

@@ -57,8 +57,8 @@ class GameSession {
     [[nodiscard]] std::uint64_t clock() const { return m_clock; }
 
     // Plays steps in the runner's words (wait, tap, drag, down, move, up, key back, background,
-    // foreground), and `settle S`: frames until S seconds of game time after frame `since`.
-    // Returns what it could not play, or nothing.
+    // foreground, dump, state; shot does nothing), and `settle S`: frames until S seconds of
+    // game time after frame `since`. Returns what it could not play, or nothing.
     std::string play(const std::string& script, std::uint64_t since = 0);
 
     [[nodiscard]] fe::Engine& eng() { return *m_engine; }
