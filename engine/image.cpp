@@ -118,6 +118,12 @@ std::size_t ImageCache::held() const {
                       [](const auto& named) { return named.second != nullptr; }));
 }
 
+std::vector<std::string> ImageCache::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, image] : m_images) out.push_back(name);
+    return out;
+}
+
 Image* ImageCache::white() {
     if (!m_white) m_white = std::make_unique<Image>(1, 1, solid(1, 1, 255, 255, 255));
     return m_white.get();

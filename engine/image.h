@@ -52,6 +52,8 @@ class ImageCache {
     [[nodiscard]] bool isPlaceholder(const Image* image) const;
     // Pictures decoded and held.
     [[nodiscard]] std::size_t held() const;
+    // Every name asked for so far, missing ones included.
+    [[nodiscard]] std::vector<std::string> names() const;
     [[nodiscard]] const std::string& resourcesDir() const { return m_dir; }
 
   private:
