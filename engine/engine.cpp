@@ -52,7 +52,7 @@ Engine::Engine(EngineConfig config, Backend* backend)
       m_backend(backend),
       m_trace(m_config.trace),
       m_audio(backend, &m_trace, m_config.resourcesDir),
-      m_store(m_config.storePath, &m_trace),
+      m_store(m_config.storePath, &m_trace, m_config.storeMedium),
       m_images(m_config.resourcesDir),
       m_random(m_config.seed, 54),
       m_particleRandom(m_config.seed, 1013) {

@@ -38,6 +38,7 @@ struct EngineConfig {
     // Attached before anything is read, so that what the engine finds while it is made (a
     // damaged store file) is traced too.
     std::ostream* trace = nullptr;
+    StoreMedium* storeMedium = nullptr;  // not owned; replaces the file when given
 };
 
 struct TouchPoint {

@@ -56,7 +56,7 @@ class FontCache {
 
   private:
     std::string m_dir;
-    Trace* m_trace;
+    [[maybe_unused]] Trace* m_trace;
     std::unordered_map<std::string, std::unique_ptr<Font>> m_fonts;
 };
 

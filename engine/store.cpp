@@ -98,18 +98,26 @@ bool parse(const std::string& text, std::map<std::string, Store::Value>& out) {
 }
 }  // namespace
 
-Store::Store(std::string path, Trace* trace) : m_path(std::move(path)), m_trace(trace) {
+Store::Store(std::string path, Trace* trace, StoreMedium* medium)
+    : m_path(std::move(path)), m_trace(trace), m_medium(medium) {
     reload();
 }
 
 void Store::reload() {
     m_values.clear();
-    if (m_path.empty()) return;
     std::string text;
-    if (!readWholeFile(m_path, text)) return;
+    if (m_medium != nullptr) {
+        if (!m_medium->read(text)) return;
+    } else if (m_path.empty() || !readWholeFile(m_path, text)) {
+        return;
+    }
     if (!parse(text, m_values)) {
         m_values.clear();
-        complain(formatString("store file %s is unreadable; using defaults", m_path.c_str()));
+        if (m_medium != nullptr) {
+            complain("store text is unreadable; using defaults");
+        } else {
+            complain(formatString("store file %s is unreadable; using defaults", m_path.c_str()));
+        }
     }
 }
 
@@ -168,7 +176,16 @@ void Store::set(const std::string& key, const Value& value, bool fromHost) {
 
 bool Store::flush() {
     if (m_trace != nullptr) m_trace->line("store", "flush");
+    if (m_medium != nullptr) {
+        if (m_medium->write(serialize())) return true;
+        complain("store: could not save; the previous values stay");
+        return false;
+    }
     if (m_path.empty()) return true;
+    return writeFile(serialize());
+}
+
+std::string Store::serialize() const {
     std::ostringstream out;
     out << kHeader << '\n';
     for (const auto& [key, value] : m_values) {
@@ -184,8 +201,10 @@ bool Store::flush() {
         }
     }
     out << "end " << m_values.size() << '\n';
-    const std::string data = out.str();
+    return out.str();
+}
 
+bool Store::writeFile(const std::string& data) {
     std::error_code ec;
     const std::filesystem::path target(m_path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);

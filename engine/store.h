@@ -13,12 +13,22 @@ namespace fretbloom::engine {
 
 class Trace;
 
+// Where the store's text lives when it is not a file (the browser's localStorage). write()
+// replaces the old text whole or leaves it untouched and returns false.
+class StoreMedium {
+  public:
+    virtual ~StoreMedium() = default;
+    // False when there is no text yet or it cannot be read.
+    virtual bool read(std::string& out) = 0;
+    virtual bool write(const std::string& text) = 0;
+};
+
 class Store {
   public:
     using Value = std::variant<bool, int, float, std::string>;
 
-    // path empty: in memory only.
-    explicit Store(std::string path = {}, Trace* trace = nullptr);
+    // path empty: in memory only, unless a medium (not owned, outlives the store) is given.
+    explicit Store(std::string path = {}, Trace* trace = nullptr, StoreMedium* medium = nullptr);
 
     [[nodiscard]] bool getBool(const std::string& key, bool fallback = false) const;
     [[nodiscard]] int getInt(const std::string& key, int fallback = 0) const;
@@ -47,8 +57,12 @@ class Store {
     void complain(const std::string& message) const;
     [[nodiscard]] std::optional<Value> find(const std::string& key) const;
 
+    [[nodiscard]] std::string serialize() const;
+    bool writeFile(const std::string& data);
+
     std::string m_path;
     Trace* m_trace;
+    StoreMedium* m_medium;
     std::map<std::string, Value> m_values;
 };
 

@@ -20,10 +20,16 @@ FB_PACKAGES=(
     fonts-comfortaa fonts-liberation fonts-dejavu-core
     xvfb xauth
     clang-14 libclang-rt-14-dev
+    # The web build and its browser test: Debian's Emscripten, the acorn its optimiser needs,
+    # chromium, and openssl for the certificate of ./play --web --host.
+    emscripten node-acorn chromium openssl
 )
 
 fb_missing_packages() {
     local missing=()
+    # node and npm may come from elsewhere than Debian; Debian's are installed only if none is.
+    command -v node >/dev/null 2>&1 || missing+=(nodejs)
+    command -v npm >/dev/null 2>&1 || missing+=(npm)
     for p in "${FB_PACKAGES[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$p")
@@ -64,6 +70,28 @@ fb_build() {
 # The AddressSanitizer and UndefinedBehaviorSanitizer build, on the main build's assets.
 fb_build_sanitized() {
     fb_build RelWithDebInfo "$SANITIZE_DIR" -DFB_SANITIZE=ON -DFB_RESOURCES_FROM="$BUILD_DIR/resources"
+}
+
+# The web build (./play --web, ./test): its own CMake configuration with the Emscripten
+# toolchain in $BUILD_DIR/web, packing the assets of the desktop build, so fb_build comes first.
+WEB_BUILD_DIR="${FB_WEB_BUILD_DIR:-$BUILD_DIR/web}"
+
+fb_build_web() {
+    cmake -S "$FB_ROOT" -B "$WEB_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$FB_ROOT/cmake/emscripten.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DFB_NATIVE_BUILD_DIR="$BUILD_DIR" -DFB_WERROR="${CI:+ON}" >/dev/null
+    cmake --build "$WEB_BUILD_DIR" -j "$FB_JOBS"
+}
+
+# playwright-core for the browser test, into tests/web/node_modules (never a browser download:
+# the test drives Debian's chromium).
+fb_install_web_test() {
+    local dir="$FB_ROOT/tests/web"
+    if [ -d "$dir/node_modules/playwright-core" ] &&
+        [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ]; then
+        return 0
+    fi
+    echo "setup: installing the browser test's npm packages into $dir/node_modules"
+    (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 }
 
 # The libFuzzer targets, built with clang on the main build's assets (their seeds).

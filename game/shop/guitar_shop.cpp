@@ -85,7 +85,8 @@ void GuitarShop::buildContent() {
 }
 
 void GuitarShop::buildFloor() {
-    m_background = scaledSprite(m_floor, "GS_BG.png", {POSX * 512, POSY * 384});
+    m_background = scaledSprite(m_floor, "GS_BG.png",
+                                {POSX * L::kFloorBackground.x, POSY * L::kFloorBackground.y});
     for (int i = 1; i <= 2; ++i) {
         m_titles[i] = scaledSprite(m_floor, "GS_Shoptitle.png",
                                    {POSX * L::kTitles[i].x, POSY * L::kTitles[i].y});
@@ -111,8 +112,8 @@ void GuitarShop::buildFloor() {
             m_priceLabels[n]->setRotation(20);
             m_priceLabels[n]->setPosition(label.width / 2 + 60 * POSX,
                                           label.height / 2 + 15 * POSY);
-            m_chosen[n]->setPosition(picture.width / 2 + 55 * POSX,
-                                     picture.height / 2 + 170 * POSY);
+            m_chosen[n]->setPosition(picture.width / 2 + L::kBigItemTick.x * POSX,
+                                     picture.height / 2 + L::kBigItemTick.y * POSY);
         } else {
             m_priceLabels[n]->setPosition(label.width / 2 + 65 * POSX, label.height / 2 + 5 * POSY);
             m_chosen[n]->setPosition(picture.width / 2, picture.height / 2);

@@ -80,7 +80,7 @@ void GuitarShopPayment::buildCashCounter() {
         m_walletNotes[n]->setTag(noteValue[n]);
         m_counterNotes[n] =
             scaledSprite(picture, {POSX * m_counterPositions[n].x, POSY * m_counterPositions[n].y});
-        m_counterNotes[n]->setScale(1.25f * scaleAvg);
+        m_counterNotes[n]->setScale(L::kCounterNoteScale * scaleAvg);
         m_counterNotes[n]->setVisible(false);
         m_counterNotes[n]->setTag(noteValue[n]);
     }

@@ -38,6 +38,11 @@ inline constexpr std::array<Item, kItemCount + 1> kItems = {{
 }};
 
 inline constexpr std::array<Vec2, 3> kTitles = {{{}, {50, 637}, {1000, 619}}};
+// The floor's background picture, on the floor.
+inline constexpr Vec2 kFloorBackground{512, 384};
+
+// A big item's tick badge, from the middle of the item's picture: just above its top edge.
+inline constexpr Vec2 kBigItemTick{55, 170};
 
 // The floor slides in from x -500 to 500 and is then panned within these bounds.
 inline constexpr float kFloorStartX = -500;
@@ -91,6 +96,9 @@ inline constexpr std::array<Note, kNoteCount + 1> kNotes = {{
     {50, {109, 296}, {597, 264}},
     {100, {295, 296}, {848, 265}},
 }};
+
+// Counter notes are drawn this much larger than the wallet's (times scaleAvg).
+inline constexpr float kCounterNoteScale = 1.25f;
 
 inline constexpr Vec2 kBillLabel{708, 553};
 // Where the cash hint's hand glides: from the wallet to the counter.

@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/play/play_layout.h"
 #include "game/repair/repair_layout.h"
+#include "game/screens/level_layout.h"
+#include "game/screens/new_level_layout.h"
+#include "game/screens/panel_layout.h"
+#include "game/shop/shop_layout.h"
 #include "tests/assets/asset_support.h"
 
 namespace fretbloom::assetgen::testing {
@@ -23,13 +29,17 @@ Box boxAt(double x, double y, Size s, double scaleX = 1, double scaleY = 1) {
 bool overlaps(const Box& a, const Box& b) {
     return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t;
 }
-// The melody screen's shrink: corner 20 to the right, width and height 30 less.
+// The melody screen's shrink: the corner moved right, width and height less.
 Box shrunk(const Box& b) {
-    return {b.l + 20, b.b, b.r - 10, b.t - 30};
+    return {b.l + play::kShrinkShift, b.b, b.r - play::kShrinkLess + play::kShrinkShift,
+            b.t - play::kShrinkLess};
 }
 
 Box boxAt(play::Point p, Size s) {
     return boxAt(p.x, p.y, s);
+}
+Box boxAt(fretbloom::engine::Vec2 p, Size s, double scaleX = 1, double scaleY = 1) {
+    return boxAt(p.x, p.y, s, scaleX, scaleY);
 }
 
 TEST(ChordsLayout, NoStringSwallowsTheNextOne) {
@@ -153,80 +163,77 @@ TEST(RepairLayout, TheHeldScrewdriverReachesEachBolt) {
 }
 
 TEST(ShopLayout, ItemsAndNotesEachHaveTheirOwnBox) {
-    const double items[12][2] = {{},          {-309, 303}, {-124, 308}, {82, 313},
-                                 {265, 307},  {710, 318},  {904, 315},  {1065, 324},
-                                 {1317, 506}, {1311, 335}, {1254, 141}, {1383, 161}};
-    for (int a = 1; a <= 11; ++a)
-        for (int b = a + 1; b <= 11; ++b)
-            EXPECT_FALSE(overlaps(
-                boxAt(items[a][0], items[a][1], sizeOf("GS_item_" + std::to_string(a) + ".png")),
-                boxAt(items[b][0], items[b][1], sizeOf("GS_item_" + std::to_string(b) + ".png"))))
-                << "items " << a << " and " << b;
-    const int values[6] = {1, 5, 10, 20, 50, 100};
-    const double wallet[6][2] = {{114, 143}, {268, 143}, {105, 410},
-                                 {293, 410}, {109, 296}, {295, 296}};
-    const double counter[6][2] = {{601, 102}, {818, 103}, {592, 423},
-                                  {842, 420}, {597, 264}, {848, 265}};
-    for (int a = 0; a < 6; ++a) {
-        const Size sa = sizeOf("GS_ShopMoney_" + std::to_string(values[a]) + ".png");
-        for (int b = a + 1; b < 6; ++b) {
-            const Size sb = sizeOf("GS_ShopMoney_" + std::to_string(values[b]) + ".png");
-            EXPECT_FALSE(overlaps(boxAt(wallet[a][0], wallet[a][1], sa),
-                                  boxAt(wallet[b][0], wallet[b][1], sb)))
-                << "wallet notes " << values[a] << " and " << values[b];
-            EXPECT_FALSE(overlaps(boxAt(counter[a][0], counter[a][1], sa, 1.25, 1.25),
-                                  boxAt(counter[b][0], counter[b][1], sb, 1.25, 1.25)))
-                << "counter places " << values[a] << " and " << values[b];
+    namespace sl = shop_layout;
+    auto item = [](int n) {
+        return boxAt(sl::kItems[n].at, sizeOf("GS_item_" + std::to_string(n) + ".png"));
+    };
+    for (int a = 1; a <= sl::kItemCount; ++a)
+        for (int b = a + 1; b <= sl::kItemCount; ++b)
+            EXPECT_FALSE(overlaps(item(a), item(b))) << "items " << a << " and " << b;
+    for (int a = 1; a <= sl::kNoteCount; ++a) {
+        const sl::Note& na = sl::kNotes[a];
+        const Size sa = sizeOf("GS_ShopMoney_" + std::to_string(na.value) + ".png");
+        for (int b = a + 1; b <= sl::kNoteCount; ++b) {
+            const sl::Note& nb = sl::kNotes[b];
+            const Size sb = sizeOf("GS_ShopMoney_" + std::to_string(nb.value) + ".png");
+            EXPECT_FALSE(overlaps(boxAt(na.wallet, sa), boxAt(nb.wallet, sb)))
+                << "wallet notes " << na.value << " and " << nb.value;
+            const double k = sl::kCounterNoteScale;
+            EXPECT_FALSE(overlaps(boxAt(na.counter, sa, k, k), boxAt(nb.counter, sb, k, k)))
+                << "counter places " << na.value << " and " << nb.value;
         }
     }
 }
 
 TEST(ScreenLayout, ChoicesOnOneScreenNeverShareABox) {
-    const double guitars[4][2] = {{218, 358}, {412, 358}, {631, 363}, {848, 338}};
-    for (int a = 0; a < 4; ++a)
-        for (int b = a + 1; b < 4; ++b)
-            EXPECT_FALSE(overlaps(boxAt(guitars[a][0], guitars[a][1],
-                                        sizeOf("LS_Levels" + std::to_string(a + 1) + ".png")),
-                                  boxAt(guitars[b][0], guitars[b][1],
-                                        sizeOf("LS_Levels" + std::to_string(b + 1) + ".png"))))
-                << "guitars " << a + 1 << " and " << b + 1;
-    const Box yes = boxAt(906, 544, sizeOf("exit_yes.png"), 0.8, 0.85);
-    const Box no = boxAt(906, 394, sizeOf("exit_no.png"), 0.8, 0.85);
-    const Box more = boxAt(906, 244, sizeOf("exit_more.png"), 0.8, 0.85);
+    namespace ll = level_layout;
+    namespace pl = panel_layout;
+    namespace sl = shop_layout;
+    auto guitar = [](int i) {
+        return boxAt(ll::kGuitarRest[i - 1], sizeOf("LS_Levels" + std::to_string(i) + ".png"));
+    };
+    for (int a = 1; a <= 4; ++a)
+        for (int b = a + 1; b <= 4; ++b)
+            EXPECT_FALSE(overlaps(guitar(a), guitar(b))) << "guitars " << a << " and " << b;
+    const Box yes = boxAt(pl::kYes, sizeOf("exit_yes.png"), pl::kButtonScaleX, pl::kButtonScaleY);
+    const Box no = boxAt(pl::kNo, sizeOf("exit_no.png"), pl::kButtonScaleX, pl::kButtonScaleY);
+    const Box more =
+        boxAt(pl::kMore, sizeOf("exit_more.png"), pl::kButtonScaleX, pl::kButtonScaleY);
     EXPECT_FALSE(overlaps(yes, no));
     EXPECT_FALSE(overlaps(no, more));
     // The popup's mode icons, close button and the cart panel's two buttons.
-    const Box close = boxAt(843, 522, sizeOf("LS_CloseBtn.png"));
-    EXPECT_FALSE(overlaps(close, boxAt(684, 353, sizeOf("LS_Icon2.png"))));
-    EXPECT_FALSE(
-        overlaps(boxAt(424, 354, sizeOf("LS_Icon1.png")), boxAt(684, 353, sizeOf("LS_Icon2.png"))));
-    EXPECT_FALSE(overlaps(boxAt(285, 88, sizeOf("GS_AddItems.png")),
-                          boxAt(756, 88, sizeOf("GS_Checkout.png"))));
-    EXPECT_FALSE(overlaps(boxAt(365, 288, sizeOf("Gs_Selectpayment_card.png")),
-                          boxAt(687, 288, sizeOf("Gs_Selectpayment_cash.png"))));
+    const Box close = boxAt(ll::kClose, sizeOf("LS_CloseBtn.png"));
+    const Box chords = boxAt(ll::kModeIcon[0], sizeOf("LS_Icon1.png"));
+    const Box melody = boxAt(ll::kModeIcon[1], sizeOf("LS_Icon2.png"));
+    EXPECT_FALSE(overlaps(close, melody));
+    EXPECT_FALSE(overlaps(chords, melody));
+    EXPECT_FALSE(overlaps(boxAt(sl::kAddItems, sizeOf("GS_AddItems.png")),
+                          boxAt(sl::kCheckout, sizeOf("GS_Checkout.png"))));
+    EXPECT_FALSE(overlaps(boxAt(sl::kCardOption, sizeOf("Gs_Selectpayment_card.png")),
+                          boxAt(sl::kCashOption, sizeOf("Gs_Selectpayment_cash.png"))));
     // Keys of the card machine.
-    const double keys[12][2] = {{317, 359}, {417, 357}, {520, 358}, {318, 296},
-                                {417, 292}, {519, 298}, {315, 238}, {419, 241},
-                                {518, 242}, {417, 164}, {417, 104}, {521, 97}};
-    for (int a = 0; a < 12; ++a)
-        for (int b = a + 1; b < 12; ++b)
-            EXPECT_FALSE(overlaps(boxAt(keys[a][0], keys[a][1], sizeOf("Gs_CardClick.png")),
-                                  boxAt(keys[b][0], keys[b][1], sizeOf("Gs_CardClick.png"))))
-                << "keys " << a + 1 << " and " << b + 1;
+    const Size key = sizeOf("Gs_CardClick.png");
+    for (int a = 1; a <= sl::kKeyCount; ++a)
+        for (int b = a + 1; b <= sl::kKeyCount; ++b)
+            EXPECT_FALSE(overlaps(boxAt(sl::kKeys[a], key), boxAt(sl::kKeys[b], key)))
+                << "keys " << a << " and " << b;
     // The card must start outside the machine, or it would be taken in before any drag.
-    EXPECT_FALSE(overlaps(boxAt(759, 352, sizeOf("GS_Payment_Card.png")),
-                          boxAt(423, 343, sizeOf("Gs_CardMachine_1.png"))));
+    EXPECT_FALSE(overlaps(boxAt(sl::kCardRest, sizeOf("GS_Payment_Card.png")),
+                          boxAt(sl::kMachine, sizeOf("Gs_CardMachine_1.png"))));
 }
 
 TEST(ScreenLayout, EachActivityOwnsItsTileAndPlayButton) {
     // The activity loop does not stop at the first hit: a tap inside two activities' boxes
     // would choose both, the later one winning.
-    const double tiles[4][2] = {{-862, 400}, {75, 308}, {1038, 186}, {1813, 303}};
-    const double plays[4][2] = {{-731, 140}, {35, 125}, {1200, 480}, {2100, 119}};
-    auto boxes = [&](int i) {
+    namespace nl = new_level_layout;
+    auto boxes = [](int i) {
+        const nl::Activity& a = nl::kActivities[i];
+        const auto at = [&](fretbloom::engine::Vec2 p) {
+            return p + fretbloom::engine::Vec2{a.shiftX, 0};
+        };
         return std::vector<Box>{
-            boxAt(tiles[i][0], tiles[i][1], sizeOf("Level_" + std::to_string(i + 1) + ".png")),
-            boxAt(plays[i][0], plays[i][1], sizeOf("LS_play.png"))};
+            boxAt(at(a.tile), sizeOf("Level_" + std::to_string(i + 1) + ".png")),
+            boxAt(at(a.play), sizeOf("LS_play.png"))};
     };
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b)
@@ -244,15 +251,22 @@ TEST(ScreenLayout, BackgroundsFillTheWindow) {
         EXPECT_GE(s.w, 1024) << name;
         EXPECT_GE(s.h, 768) << name;
     }
-    // Panoramas: the shop floor's x runs -580..540 and the activity layer's -1150..1200 (entry
-    // from -1200); the pictures placed on them must cover the window at every offset.
+    // Panoramas: the pictures placed on the shop floor and on the activity layer must cover the
+    // window at every offset the floor or the layer can take, entry slide included.
+    namespace sl = shop_layout;
     const Size shop = sizeOf("GS_BG.png");
-    EXPECT_LE(512 - shop.w / 2, -540.0);
-    EXPECT_GE(512 + shop.w / 2, 1024 + 580.0);
+    const double floorMin = std::min(sl::kPanMinX, sl::kFloorStartX);
+    const double floorMax = std::max(sl::kPanMaxX, sl::kFloorRestX);
+    EXPECT_LE(sl::kFloorBackground.x - shop.w / 2, -floorMax);
+    EXPECT_GE(sl::kFloorBackground.x + shop.w / 2, 1024 - floorMin);
+    namespace nl = new_level_layout;
     const Size a = sizeOf("Level_Bg.png"), b = sizeOf("Level_Bg_1.png");
-    EXPECT_LE(-200 - a.w / 2, -1200.0);
-    EXPECT_GE(-200 + a.w / 2, 1400 - b.w / 2) << "a gap between the two pieces";
-    EXPECT_GE(1400 + b.w / 2, 1024 + 1200.0);
+    const double layerMin = std::min(nl::kMinOffset, nl::kSlideFrom);
+    const double layerMax = std::max(nl::kMaxOffset, nl::kSlideTo);
+    EXPECT_LE(nl::kBackgroundLeft.x - a.w / 2, -layerMax);
+    EXPECT_GE(nl::kBackgroundLeft.x + a.w / 2, nl::kBackgroundRight.x - b.w / 2)
+        << "a gap between the two pieces";
+    EXPECT_GE(nl::kBackgroundRight.x + b.w / 2, 1024 - layerMin);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "game/play/play_layout.h"
 #include "game/repair/repair_layout.h"
+#include "game/shop/shop_layout.h"
 #include "tests/assets/asset_support.h"
 
 namespace fretbloom::assetgen::testing {
@@ -145,6 +146,27 @@ TEST(Pictures, EveryChordButtonCarriesAName) {
         for (double y = -10; y <= 10; y += 2)
             for (double x = -14; x <= 14; x += 2) inked += text.alphaAt(dx + x, dy + y) > 128;
         EXPECT_GT(inked, 8) << "no name on chord button " << n;
+    }
+}
+
+TEST(Pictures, EveryBigShopItemReachesUpToTheTickThatMarksIt) {
+    // The whole picture takes the item's tap, and its tick badge overlaps the picture's top
+    // edge: the drawing must reach up there, or the tick floats in the air above it.
+    const Size tick = sizeOf("Selected_True.png");
+    ASSERT_GT(tick.h, 0);
+    for (int n = 1; n <= shop_layout::kBigItems; ++n) {
+        const std::string name = "GS_item_" + std::to_string(n) + ".png";
+        const Pixels p = load(name);
+        ASSERT_TRUE(p.data) << name;
+        const double tickBottom = p.h / 2.0 + shop_layout::kBigItemTick.y - tick.h / 2;
+        int top = p.h;
+        for (int y = 0; y < p.h && top == p.h; ++y)
+            for (int x = 0; x < p.w; ++x)
+                if (p.at(x, y, 3) >= 128) {
+                    top = y;
+                    break;
+                }
+        EXPECT_LE(top, p.h - tickBottom) << name << " is drawn from row " << top;
     }
 }
 

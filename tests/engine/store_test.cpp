@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -170,6 +171,38 @@ TEST(StoreMemory, WithoutAPathNothingIsWrittenAnywhere) {
     std::filesystem::current_path(was);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     EXPECT_FALSE(Store().getBool("a"));
+}
+
+// A medium like the browser's localStorage: one text, replaced whole or not at all.
+struct TextMedium : StoreMedium {
+    std::optional<std::string> text;
+    bool refuse = false;
+    bool read(std::string& out) override {
+        if (!text) return false;
+        out = *text;
+        return true;
+    }
+    bool write(const std::string& t) override {
+        if (refuse) return false;
+        text = t;
+        return true;
+    }
+};
+
+TEST(StoreOnAMedium, AFreshStoreReadsWhatTheLastGoodFlushWrote) {
+    TextMedium medium;
+    {
+        Store s({}, nullptr, &medium);
+        s.setFloat("scaleRate", 0.75f);
+        ASSERT_TRUE(s.flush());
+        s.setFloat("scaleRate", 0.5f);
+        medium.refuse = true;  // the quota is full
+        EXPECT_FALSE(s.flush());
+        EXPECT_FLOAT_EQ(s.getFloat("scaleRate"), 0.5f);  // memory keeps the newest value
+    }
+    EXPECT_FLOAT_EQ(Store({}, nullptr, &medium).getFloat("scaleRate"), 0.75f);
+    medium.text = medium.text->substr(0, medium.text->size() - 3);
+    EXPECT_FLOAT_EQ(Store({}, nullptr, &medium).getFloat("scaleRate", 1.0f), 1.0f);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ void shopBg(Canvas& c) {
     }
 }
 
-void shopItemArt(cairo_t* cr, int n, double w, double h) {
+// `onFloor`: as it stands in the shop; the cart shows the thing alone.
+void shopItemArt(cairo_t* cr, int n, double w, double h, bool onFloor) {
     const double cx = w / 2;
     GuitarPose g;
     g.length = h - 12;
@@ -65,17 +66,33 @@ void shopItemArt(cairo_t* cr, int n, double w, double h) {
             g.type = 2;
             drawGuitar(cr, g);
             break;
-        case 3:
+        case 3: {
+            // The small one hangs from a wall peg by a cord, so its picture still fills the box
+            // that takes its tap up to the top, where its tick badge sits.
             g.type = 3;
             g.length = h * 0.7;
             g.y = h * 0.28;
+            if (onFloor) {
+                for (double side : {-1.0, 1.0})
+                    inkLine(cr, cx, h * 0.06, cx + side * w * 0.09, g.y + 6, 3, cream, 1);
+                shape(
+                    cr, [=](cairo_t* k) { ellipsePath(k, cx, h * 0.05, 11, 11); }, darkWood,
+                    line::small);
+            }
             drawGuitar(cr, g);
             break;
+        }
         case 4:
             g.type = 4;
             drawGuitar(cr, g);
             break;
-        case 5: {  // amplifier
+        case 5: {  // amplifier: a head with knobs on top of the speaker cabinet
+            roundedBox(cr, w * 0.1, h * 0.03, w * 0.8, h * 0.24, hex(0x37474F), line::large, 14);
+            roundedBox(cr, w * 0.18, h * 0.07, w * 0.64, h * 0.07, kSteel, line::detail, 5, false);
+            for (int i = 0; i < 3; ++i)
+                shape(
+                    cr, [=](cairo_t* k) { ellipsePath(k, w * (0.3 + 0.2 * i), h * 0.2, 8, 8); },
+                    cream, line::detail);
             roundedBox(cr, w * 0.06, h * 0.3, w * 0.88, h * 0.66, hex(0x455A64), line::large, 16);
             roundedBox(cr, w * 0.14, h * 0.36, w * 0.72, h * 0.1, sun, line::small, 6, false);
             for (int i = 0; i < 3; ++i)
@@ -120,8 +137,8 @@ void shopItemArt(cairo_t* cr, int n, double w, double h) {
             for (int i = 0; i < 4; ++i)
                 inkLine(cr, w * (0.16 + 0.22 * i), top + 8, w * (0.16 + 0.22 * i) + 12,
                         top + h * 0.36, 3, sun, 1);
-            inkLine(cr, w * 0.3, h * 0.12, w * 0.5, top - 6, 6, honey, 1.5);
-            inkLine(cr, w * 0.75, h * 0.15, w * 0.55, top - 6, 6, honey, 1.5);
+            inkLine(cr, w * 0.28, h * 0.03, w * 0.5, top - 6, 6, honey, 1.5);
+            inkLine(cr, w * 0.76, h * 0.05, w * 0.55, top - 6, 6, honey, 1.5);
             break;
         }
         case 8: {  // picks
@@ -196,12 +213,12 @@ void shopItem(Canvas& c) {
         const double big = n <= 7 ? 300 : 110, bw = n <= 7 ? 150 : 110;
         fitted(c.cr, c.w, c.h, 4, [&](cairo_t* rc) {
             if (n <= 4) cairo_rotate(rc, 40 * kPi / 180);
-            shopItemArt(rc, n, bw, big);
+            shopItemArt(rc, n, bw, big, false);
         });
         return;
     }
     dropShadow(c.cr, c.w / 2, c.h - 6, c.w * 0.4, 6);
-    shopItemArt(c.cr, n, c.w, c.h);
+    shopItemArt(c.cr, n, c.w, c.h, true);
 }
 
 void priceTag(Canvas& c) {

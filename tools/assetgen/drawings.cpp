@@ -66,6 +66,7 @@ const std::map<std::string, DrawFn>& drawings() {
         addPlayDrawings(m);
         addRepairDrawings(m);
         addShopDrawings(m);
+        addWebDrawings(m);
         return m;
     }();
     return all;

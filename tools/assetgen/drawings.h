@@ -54,5 +54,6 @@ void addScreenDrawings(std::map<std::string, DrawFn>& out);
 void addPlayDrawings(std::map<std::string, DrawFn>& out);
 void addRepairDrawings(std::map<std::string, DrawFn>& out);
 void addShopDrawings(std::map<std::string, DrawFn>& out);
+void addWebDrawings(std::map<std::string, DrawFn>& out);
 
 }  // namespace fretbloom::assetgen
