@@ -11,6 +11,10 @@ std::string pair(double a, double b) {
 }
 
 void walk(const Node& node, const std::string& path, std::vector<std::string>& out) {
+    if (node.isTracePrivate()) {
+        out.push_back(path + " " + node.kind() + " private=1");
+        return;
+    }
     const Size s = node.contentSize();
     const Rect box = transformRect({0, 0, s.width, s.height}, node.nodeToWorldTransform());
     std::string line = path + " " + node.kind() + " " + node.dumpDetails();

@@ -117,6 +117,10 @@ class Node {
     [[nodiscard]] virtual const char* kind() const { return "node"; }
     // Extra "key=value " words of this kind for the dump line, each followed by a space.
     [[nodiscard]] virtual std::string dumpDetails() const { return {}; }
+    // A private node (what a child types, say) is dumped with its subtree as one line that
+    // tells only where it sits in the tree and its kind.
+    void setTracePrivate(bool isPrivate) { m_tracePrivate = isPrivate; }
+    [[nodiscard]] bool isTracePrivate() const { return m_tracePrivate; }
     // Emits this node's own quads; children are walked by the renderer.
     virtual void draw(RenderQueue& queue, const Affine& world, float opacity) const;
     // Called once a frame with the actions of running nodes (particle emitters move here).
@@ -159,6 +163,7 @@ class Node {
     std::uint64_t m_arrival = 0;
     int m_iteratingActions = 0;
     bool m_refusedNoted = false;
+    bool m_tracePrivate = false;
     std::string m_name;
 
     friend class Engine;

@@ -58,10 +58,39 @@ void RenderQueue::quad(const Image& image, const Affine& world, Rect local, floa
     const Vec2 br = world.apply({local.maxX(), local.minY()});
     const Vec2 tl = world.apply({local.minX(), local.maxY()});
     const Vec2 tr = world.apply({local.maxX(), local.maxY()});
-    const Vertex a{bl.x, bl.y, u0, v1, tint}, b{br.x, br.y, u1, v1, tint};
-    const Vertex c{tl.x, tl.y, u0, v0, tint}, d{tr.x, tr.y, u1, v0, tint};
+    Vertex a{bl.x, bl.y, u0, v1, tint}, b{br.x, br.y, u1, v1, tint};
+    Vertex c{tl.x, tl.y, u0, v0, tint}, d{tr.x, tr.y, u1, v0, tint};
+    // An unturned quad is cut to the band as a rectangle, so that it stays two triangles of
+    // one rectangle: a software rasteriser maps those exactly, and slivers it does not.
+    if (bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x) clipRect(a, b, c, d);
     add(a, b, c);
     add(c, b, d);
+}
+
+void RenderQueue::clipRect(Vertex& bl, Vertex& br, Vertex& tl, Vertex& tr) const {
+    // Picture coordinates follow the position linearly along each axis, whichever way the
+    // quad faces.
+    auto cut = [](float lo, float hi, float from, float to, float p0, float p1, float& outFrom,
+                  float& outTo, float& q0, float& q1) {
+        const float a = std::clamp(from, lo, hi), b = std::clamp(to, lo, hi);
+        if (a == from && b == to) return;
+        const double span = double{to} - from;
+        auto at = [&](float x) {
+            return static_cast<float>(p0 + (double{p1} - p0) * ((double{x} - from) / span));
+        };
+        q0 = at(a);
+        q1 = at(b);
+        outFrom = a;
+        outTo = b;
+    };
+    float x0 = bl.x, x1 = br.x, u0 = bl.u, u1 = br.u;
+    cut(m_guard.minX(), m_guard.maxX(), bl.x, br.x, bl.u, br.u, x0, x1, u0, u1);
+    float y0 = bl.y, y1 = tl.y, v0 = bl.v, v1 = tl.v;
+    cut(m_guard.minY(), m_guard.maxY(), bl.y, tl.y, bl.v, tl.v, y0, y1, v0, v1);
+    bl = {x0, y0, u0, v0, bl.color};
+    br = {x1, y0, u1, v0, br.color};
+    tl = {x0, y1, u0, v1, tl.color};
+    tr = {x1, y1, u1, v1, tr.color};
 }
 
 void RenderQueue::triangles(const Image& image, const std::vector<Vertex>& vertices) {

@@ -32,6 +32,7 @@ class RenderQueue {
   private:
     void use(const Image& image);
     void add(const Vertex& a, const Vertex& b, const Vertex& c);
+    void clipRect(Vertex& bl, Vertex& br, Vertex& tl, Vertex& tr) const;
 
     Backend& m_backend;
     Rect m_view;

@@ -57,6 +57,8 @@ void GuitarShopPayment::buildCardPanel() {
     m_entryLabel = addLabel(m_cardPanel, " ", L::kMachineFont, L::kEntrySize, kBlack,
                             {POSX * L::kEntryLabel.x, POSY * L::kEntryLabel.y}, 5,
                             {L::kEntryBoxW, L::kEntryBoxH});
+    // The typed amount, and which key lit up, would spell the amount and the PIN in a dump.
+    m_entryLabel->setTracePrivate(true);
 
     m_card = scaledSprite(m_cardPanel, "GS_Payment_Card.png",
                           {POSX * L::kCardRest.x, POSY * L::kCardRest.y}, 10);
@@ -65,6 +67,7 @@ void GuitarShopPayment::buildCardPanel() {
         m_keyPositions[k] = {POSX * L::kKeys[k].x, POSY * L::kKeys[k].y};
         m_keys[k] = scaledSprite(m_cardPanel, "Gs_CardClick.png", m_keyPositions[k], 15);
         m_keys[k]->setScale(scaleAvg);
+        m_keys[k]->setTracePrivate(true);
     }
 }
 

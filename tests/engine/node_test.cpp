@@ -2,9 +2,11 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/actions.h"
 #include "engine/dump.h"
+#include "engine/label.h"
 #include "engine/sprite.h"
 #include "fixture.h"
 
@@ -207,6 +209,92 @@ TEST_F(Nodes, DumpWritesOneLinePerNodeInDrawingOrder) {
         "/1 sprite picture=\"MS_Play.png\" pos=(276,244) anchor=(0.5,0.5) size=(64,64) scale=(1,1) "
         "rot=0 opacity=255 visible=1 z=2 tag=-1 box=(244,212,308,276)");
 }
+
+// What a private node shows must not be readable from the dump: each row builds a subtree
+// showing "1234" or "Key_7.png" at (317,359), faded or hidden, and marks part of it private.
+struct PrivateDump {
+    const char* name;
+    Node* (*build)();
+    std::vector<std::string> lines;  // the subtree's lines, at /0
+};
+
+Label* secretLabel() {
+    Label* l = Label::create("1234", "missing.ttf", 30);
+    l->setPosition(317, 359);
+    l->setOpacity(128);
+    return l;
+}
+
+Sprite* secretSprite() {
+    Sprite* s = Sprite::create("Key_7.png");
+    s->setPosition(317, 359);
+    s->setScale(1.5f);
+    s->setVisible(false);
+    return s;
+}
+
+class PrivateDumps : public Nodes, public ::testing::WithParamInterface<PrivateDump> {};
+
+TEST_P(PrivateDumps, GiveOnlyThePathAndKindOfThePrivateSubtree) {
+    scene->addChild(GetParam().build());
+    Sprite* after = Sprite::create("after.png");
+    after->setPosition(10, 20);
+    scene->addChild(after, 1);
+    std::vector<std::string> lines = dumpTree(*scene);
+    for (const std::string& line : lines) {
+        for (const char* secret : {"1234", "Key_7", "317", "359", "visible=0", "128", "1.5"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+    // Around the private subtree the dump is as before: the scene, then the sibling at /1.
+    ASSERT_EQ(lines.size(), GetParam().lines.size() + 2);
+    EXPECT_EQ(lines.front().rfind("/ scene pos=(0,0)", 0), 0u);
+    EXPECT_EQ(lines.back(),
+              "/1 sprite picture=\"after.png\" pos=(10,20) anchor=(0.5,0.5) size=(64,64) "
+              "scale=(1,1) rot=0 opacity=255 visible=1 z=1 tag=-1 box=(-22,-12,42,52)");
+    lines.erase(lines.begin());
+    lines.pop_back();
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrivateDumps,
+    ::testing::Values(PrivateDump{"Label",
+                                  [] {
+                                      Node* n = secretLabel();
+                                      n->setTracePrivate(true);
+                                      return n;
+                                  },
+                                  {"/0 label private=1"}},
+                      PrivateDump{"Sprite",
+                                  [] {
+                                      Node* n = secretSprite();
+                                      n->setTracePrivate(true);
+                                      return n;
+                                  },
+                                  {"/0 sprite private=1"}},
+                      // Its children are neither listed nor counted.
+                      PrivateDump{"ParentWithChildren",
+                                  [] {
+                                      Node* n = Layer::create();
+                                      n->addChild(secretLabel());
+                                      n->addChild(secretSprite(), -1);
+                                      n->setTracePrivate(true);
+                                      return n;
+                                  },
+                                  {"/0 layer private=1"}},
+                      PrivateDump{"UnderAPublicParent",
+                                  [] {
+                                      Node* n = Layer::create();
+                                      Node* key = secretSprite();
+                                      n->addChild(key);
+                                      key->setTracePrivate(true);
+                                      return n;
+                                  },
+                                  {"/0 layer pos=(0,0) anchor=(0.5,0.5) size=(1024,768) "
+                                   "scale=(1,1) rot=0 opacity=255 visible=1 z=0 tag=-1 "
+                                   "box=(0,0,1024,768)",
+                                   "/0/0 sprite private=1"}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Values that would poison every box under the node: refused where they are set.
 struct BadPlacement {

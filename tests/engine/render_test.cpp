@@ -193,11 +193,22 @@ TEST_P(FarGeometries, AreCulledOrClippedNearTheView) {
     }
     for (const Vec2 corner : {Vec2{1, 1}, Vec2{1023, 1}, Vec2{1, 767}, Vec2{1023, 767}})
         EXPECT_TRUE(covers(v, corner)) << corner.x << "," << corner.y;
+    if (GetParam().rotation != 0) return;
+    // Unturned, it stays the two triangles of one rectangle: software rasterisers map such a
+    // pair exactly, and the slivers of a polygon clip they do not.
+    ASSERT_EQ(v.size(), 6u);
+    const Rect box = boundsOf(v, 0, 6);
+    for (const Vertex& p : v) {
+        EXPECT_TRUE(p.x == box.minX() || p.x == box.maxX()) << p.x;
+        EXPECT_TRUE(p.y == box.minY() || p.y == box.maxY()) << p.y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FarGeometries,
     ::testing::Values(FarGeometry{"scaled by 1e4", {512, 384}, 1e4f, 0, true},
+                      FarGeometry{
+                          "a background wider than the band", {1012, 384}, 34.375f, 0, true},
                       FarGeometry{"scaled by 1e4 and turned", {300, 200}, 1e4f, 30, true},
                       FarGeometry{"scaled by a million and turned", {512, 384}, 1e6f, 45, true},
                       FarGeometry{"far to the right", {1e7f, 384}, 1, 0, false},

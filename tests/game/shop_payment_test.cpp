@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/director.h"
+#include "engine/dump.h"
 #include "engine/font.h"
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -526,27 +527,41 @@ TEST_F(PaymentTest, BackgroundInTheMiddleOfProcessingResumesWhereItStopped) {
     EXPECT_EQ(PaymentType, 3);
 }
 
-// A whole card payment on an engine of its own, typing `pin`; returns its trace.
-std::string cardPaymentTrace(const std::string& pin) {
+// A whole card payment on an engine of its own: first a wrong amount, then the bill, then
+// `pin`, with the runner's dump after every key press; returns its trace.
+std::string cardPaymentTrace(const std::string& wrongAmount, const std::string& pin) {
     struct Run : PaymentTest {
         void TestBody() override {}
         using PaymentTest::enter;
-        using PaymentTest::reachPinEntry;
         using PaymentTest::runTo;
         using PaymentTest::traceOut;
-        using PaymentTest::type;
+        void typeAndDump(const std::string& keys) {
+            for (const char k : keys) {
+                type(std::string(1, k));
+                for (const std::string& line : fe::dumpTree(*scene()))
+                    eng().trace().line("node", line);
+            }
+        }
+        void pay(const std::string& amount, const std::string& pinKeys) {
+            enter(1, 140);
+            at(1.0);
+            insertCard();
+            typeAndDump(amount + "K");
+            runTo(2.0, now());
+            typeAndDump("140K");
+            runTo(2.0, now());
+            typeAndDump(pinKeys + "K");
+            runTo(8.0, now());
+        }
     };
     Run run;
-    run.enter(1, 140);
-    run.reachPinEntry();
-    run.type(pin + "K");
-    run.runTo(14.0);
+    run.pay(wrongAmount, pin);
     return run.traceOut.str();
 }
 
-TEST(CardPrivacy, TwoRunsTypingDifferentPinsAtTheSameTimesLeaveIdenticalTraces) {
-    const std::string first = cardPaymentTrace("1234");
-    const std::string second = cardPaymentTrace("9870");
+TEST(CardPrivacy, TwoRunsTypingDifferentAmountsAndPinsAtTheSameTimesLeaveIdenticalTraces) {
+    const std::string first = cardPaymentTrace("0140", "1234");
+    const std::string second = cardPaymentTrace("9876", "9870");
     EXPECT_EQ(first, second);
     // The keypad's touches are logged, with no coordinates.
     EXPECT_NE(first.find("log Vec2(POSX*masked,POSY*masked)"), std::string::npos);
@@ -555,6 +570,10 @@ TEST(CardPrivacy, TwoRunsTypingDifferentPinsAtTheSameTimesLeaveIdenticalTraces) 
             "Vec2(POSX*%2.0f,POSY*%2.0f)", static_cast<double>(key.x), static_cast<double>(key.y));
         EXPECT_EQ(first.find(spelled), std::string::npos) << spelled;
     }
+    // The dumps are there, the machine's message among them; its entry and keys say nothing.
+    EXPECT_NE(first.find(fe::formatString("text=\"%s\"", L::kEnterPin)), std::string::npos);
+    EXPECT_NE(first.find(" label private=1"), std::string::npos);
+    EXPECT_NE(first.find(" sprite private=1"), std::string::npos);
     EXPECT_NE(first.find("host showInterstitial"), std::string::npos);
 }
 

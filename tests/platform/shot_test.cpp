@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -231,6 +232,41 @@ TEST_F(ShotTest, ASpriteScaledFarPastTheWindowFillsItAndOneFarOffShowsNowhere) {
     for (Vec2 p : {Vec2{1, 1}, Vec2{1023, 1}, Vec2{1, 767}, Vec2{1023, 767}, Vec2{512, 384}}) {
         const Color4B c = at(shot, p);
         EXPECT_TRUE(near(c, kRed) || near(c, kGreen)) << p.x << "," << p.y << " " << show(c);
+    }
+}
+
+TEST_F(ShotTest, APictureWiderThanTheClipBandShowsEachColumnWhereItBelongs) {
+    // Red and blue stripes 100 pixels wide across a picture wider than the band the engine
+    // clips to, as the shop's floor is; the software renderer once smeared such a picture.
+    constexpr int kWide = 2200;
+    constexpr int kHigh = 768;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kWide) * kHigh * 4);
+    for (int y = 0; y < kHigh; ++y) {
+        for (int x = 0; x < kWide; ++x) {
+            const Color4B c = (x / 100) % 2 == 0 ? kRed : kBlue;
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kWide + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = 255;
+        }
+    }
+    ASSERT_NE(stbi_write_png(path("stripes.png").c_str(), kWide, kHigh, 4, px.data(), kWide * 4),
+              0);
+    Sprite* stripes = Sprite::create("stripes.png");
+    stripes->setPosition(1012, 384);  // from -88 to 2112, the whole height
+    m_parent->parent()->addChild(stripes, 10);
+    ShotPixels shot;
+    std::string error;
+    ASSERT_TRUE(renderShot(*m_engine, shot, &error, 1024, 768)) << error;
+    for (int column = 0; column * 100 - 88 < 1024; ++column) {
+        // The middle of each stripe that is on screen, top and bottom rows alike.
+        const float x = std::clamp(static_cast<float>(column * 100 - 88 + 50), 2.0f, 1022.0f);
+        const Color4B want = column % 2 == 0 ? kRed : kBlue;
+        for (const float y : {2.0f, 384.0f, 766.0f}) {
+            const Color4B c = at(shot, {x, y});
+            EXPECT_TRUE(near(c, want)) << x << "," << y << " " << show(c);
+        }
     }
 }
 
