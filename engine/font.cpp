@@ -219,23 +219,39 @@ bool gposReadable(const Bytes& b, const Table& gpos) {
     return true;
 }
 
+// Where a glyph's points lie, in font units, as the library computes them.
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty = true;
+    void add(double x, double y) {
+        x0 = empty ? x : std::min(x0, x);
+        x1 = empty ? x : std::max(x1, x);
+        y0 = empty ? y : std::min(y0, y);
+        y1 = empty ? y : std::max(y1, y);
+        empty = false;
+    }
+};
+
 // One glyph outline as the library walks it: the points its flags promise lie within the
 // glyph, and a compound glyph names glyphs that exist, by offsets, at most a few levels deep
-// and never itself. `depth` counts the compound levels above this glyph.
-bool glyphReadable(const Bytes& b, const std::vector<std::uint64_t>& loca, std::uint64_t glyf,
-                   std::uint64_t g, int depth) {
+// and never itself, placed so that the library's 16-bit coordinates hold them. Returns where
+// the points lie, or nothing when the glyph is not readable. `depth` counts the compound
+// levels above this glyph.
+std::optional<Box> glyphBox(const Bytes& b, const std::vector<std::uint64_t>& loca,
+                            std::uint64_t glyf, std::uint64_t g, int depth) {
     const std::uint64_t at = glyf + loca[g], end = glyf + loca[g + 1];
-    if (at == end) return true;
-    if (!inside(at, 10, end)) return false;
+    Box box;
+    if (at == end) return box;
+    if (!inside(at, 10, end)) return std::nullopt;
     const auto contours = static_cast<std::int16_t>(b.u16(at));
     if (contours > 0) {
         const std::uint64_t n = contours;
         std::uint64_t p = at + 10;
-        if (!inside(p, 2 * n + 2, end)) return false;
+        if (!inside(p, 2 * n + 2, end)) return std::nullopt;
         std::vector<std::uint64_t> starts{0};
         for (std::uint64_t c = 0; c < n; ++c) {
             const std::uint64_t last = b.u16(p + 2 * c);
-            if (last < starts.back()) return false;  // contours end in increasing order
+            if (last < starts.back()) return std::nullopt;  // contours end in increasing order
             starts.push_back(last + 1);
         }
         const std::uint64_t points = starts.back();
@@ -245,47 +261,98 @@ bool glyphReadable(const Bytes& b, const std::vector<std::uint64_t>& loca, std::
         std::vector<std::uint8_t> flags;
         flags.reserve(points);
         while (flags.size() < points) {
-            if (!inside(p, 1, end)) return false;
+            if (!inside(p, 1, end)) return std::nullopt;
             const std::uint8_t f = static_cast<std::uint8_t>(b.u8(p++));
             std::uint64_t repeat = 0;
             if ((f & 8) != 0) {
-                if (!inside(p, 1, end)) return false;
+                if (!inside(p, 1, end)) return std::nullopt;
                 repeat = b.u8(p++);
             }
             for (std::uint64_t r = 0; r <= repeat && flags.size() < points; ++r) flags.push_back(f);
         }
-        std::uint64_t coords = 0;
-        for (const std::uint8_t f : flags) {
-            coords += (f & 2) != 0 ? 1 : ((f & 16) != 0 ? 0 : 2);
-            coords += (f & 4) != 0 ? 1 : ((f & 32) != 0 ? 0 : 2);
+        // The coordinates, each a delta from the one before, kept in 16 bits as the library
+        // keeps them: x for every point, then y.
+        std::vector<std::int16_t> xs(points), ys(points);
+        for (int axis = 0; axis < 2; ++axis) {
+            const std::uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
+            std::vector<std::int16_t>& out = axis == 0 ? xs : ys;
+            int v = 0;
+            for (std::uint64_t i = 0; i < points; ++i) {
+                const std::uint8_t f = flags[i];
+                if ((f & shortBit) != 0) {
+                    if (!inside(p, 1, end)) return std::nullopt;
+                    const int d = static_cast<int>(b.u8(p++));
+                    v += (f & sameBit) != 0 ? d : -d;
+                } else if ((f & sameBit) == 0) {
+                    if (!inside(p, 2, end)) return std::nullopt;
+                    v += static_cast<std::int16_t>(b.u16(p));
+                    p += 2;
+                }
+                out[i] = static_cast<std::int16_t>(v);
+                v = out[i];
+            }
         }
-        if (!inside(p, coords, end)) return false;
         // A contour that starts off the curve looks at the point after its first.
         for (const std::uint64_t s : starts) {
-            if ((flags[s] & 1) == 0 && s + 1 >= points) return false;
+            if ((flags[s] & 1) == 0 && s + 1 >= points) return std::nullopt;
         }
-        return true;
+        for (std::uint64_t i = 0; i < points; ++i) box.add(xs[i], ys[i]);
+        return box;
     }
-    if (contours == 0) return true;
-    if (depth >= 8) return false;
+    if (contours == 0) return box;
+    if (depth >= 8) return std::nullopt;
     std::uint64_t p = at + 10;
     for (bool more = true; more;) {
-        if (!inside(p, 4, end)) return false;
+        if (!inside(p, 4, end)) return std::nullopt;
         const std::uint32_t flags = b.u16(p), part = b.u16(p + 2);
         // Components placed by matching points are not drawn: the library stops on them.
-        if ((flags & 2) == 0 || part >= loca.size() - 1 || part == g) return false;
-        p += 4 + ((flags & 1) != 0 ? 4 : 2);
-        if ((flags & 8) != 0)
+        if ((flags & 2) == 0 || part >= loca.size() - 1 || part == g) return std::nullopt;
+        p += 4;
+        const auto word = [&] {
+            const auto v = static_cast<std::int16_t>(b.u16(p));
             p += 2;
-        else if ((flags & 64) != 0)
-            p += 4;
-        else if ((flags & 128) != 0)
-            p += 8;
-        if (p > end) return false;
-        if (!glyphReadable(b, loca, glyf, part, depth + 1)) return false;
+            return static_cast<double>(v);
+        };
+        const auto byte = [&] { return static_cast<double>(static_cast<std::int8_t>(b.u8(p++))); };
+        double e = 0, f = 0;
+        if ((flags & 1) != 0) {
+            e = word();
+            f = word();
+        } else {
+            e = byte();
+            f = byte();
+        }
+        // The component's matrix, in 2.14 fixed point.
+        double xx = 1, xy = 0, yx = 0, yy = 1;
+        if ((flags & 8) != 0) {
+            xx = yy = word() / 16384.0;
+        } else if ((flags & 64) != 0) {
+            xx = word() / 16384.0;
+            yy = word() / 16384.0;
+        } else if ((flags & 128) != 0) {
+            xx = word() / 16384.0;
+            xy = word() / 16384.0;
+            yx = word() / 16384.0;
+            yy = word() / 16384.0;
+        }
+        if (p > end) return std::nullopt;
+        const auto inner = glyphBox(b, loca, glyf, part, depth + 1);
+        if (!inner) return std::nullopt;
+        if (!inner->empty) {
+            // The library scales each axis once more by the length of its matrix row.
+            const double m = std::sqrt(xx * xx + xy * xy), n = std::sqrt(yx * yx + yy * yy);
+            for (const double x : {inner->x0, inner->x1}) {
+                for (const double y : {inner->y0, inner->y1}) {
+                    const double tx = m * (xx * x + yx * y + e), ty = n * (xy * x + yy * y + f);
+                    // It turns them into 16-bit numbers, which must hold them.
+                    if (std::abs(tx) > 32767 || std::abs(ty) > 32767) return std::nullopt;
+                    box.add(std::trunc(tx), std::trunc(ty));
+                }
+            }
+        }
         more = (flags & 32) != 0;
     }
-    return true;
+    return box;
 }
 
 // The operators of a CFF DICT in [at, end), each with its operands (nullopt for a real
@@ -612,7 +679,7 @@ bool fontLooksWhole(const std::vector<unsigned char>& data) {
         offsets.push_back(off);
     }
     for (std::uint64_t g = 0; g < glyphs; ++g) {
-        if (!glyphReadable(b, offsets, glyf->offset, g, 0)) return false;
+        if (!glyphBox(b, offsets, glyf->offset, g, 0)) return false;
     }
     return true;
 }

@@ -173,6 +173,27 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The missing glyph made of "A" moved by `dx`: the library turns the moved points into
+// 16-bit numbers.
+TinyFont movedCompound(std::uint32_t dx) {
+    std::vector<TinyFont::Table> tables = TinyFont::standardTables();
+    for (TinyFont::Table& t : tables) {
+        if (t.tag == "glyf") {
+            TinyFont::Data glyf = TinyFont::words({0xFFFF, 0, 0, 500, 700, 0x0003, 1, dx, 0});
+            glyf.insert(glyf.end(), t.data.begin(), t.data.end());
+            t.data = glyf;
+        } else if (t.tag == "loca") {
+            t.data = TinyFont::words({0, 9, 26});
+        }
+    }
+    return TinyFont(tables);
+}
+
+TEST(Fonts, ACompoundGlyphMovedPastWhatSixteenBitsHoldIsRefused) {
+    EXPECT_TRUE(Font("near.ttf", movedCompound(100).bytes()).valid());
+    EXPECT_FALSE(Font("far.ttf", movedCompound(32700).bytes()).valid());
+}
+
 // The kerning of "AA" in a table of the kind given, whole or with its pair list claiming
 // more than the table holds.
 TinyFont kerned(const std::string& tag, bool whole) {
