@@ -11,6 +11,7 @@
 #include "engine/layer.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
+#include "engine/store.h"
 #include "game/app/globals.h"
 #include "game/app/screen_frame.h"
 #include "game/screens/exit_popoup_view.h"
@@ -337,6 +338,8 @@ class Monkey {
             if (m_rng.range(0, 1) == 0) backKey();
         } else if (roll < 79) {
             away();
+        } else if (roll < 80) {
+            banner();
         } else if (roll < 96) {
             frames(m_rng.range(1, 30));
         } else {
@@ -418,6 +421,22 @@ class Monkey {
             }
             if (m_rng.range(0, 1) == 0) frames(1);
         }
+    }
+
+    // The host shows or hides a banner: the screen is squeezed from either edge, or not.
+    void banner() {
+        fe::Store& store = m_session->eng().store();
+        const bool on = m_rng.range(0, 2) != 0;
+        const bool top = m_rng.range(0, 1) == 0;
+        const float rate = static_cast<float>(m_rng.range(50, 100)) / 100.0f;
+        note(fe::formatString("set viewScale bool %d", on ? 1 : 0));
+        store.hostSet("viewScale", on);
+        note(fe::formatString("set banner_pos_top bool %d", top ? 1 : 0));
+        store.hostSet("banner_pos_top", top);
+        note(fe::formatString("set scaleRate float %g", static_cast<double>(rate)));
+        store.hostSet("scaleRate", rate);
+        event();
+        check("a banner");
     }
 
     // The tablet put away and taken out again, with touches that go nowhere in between.
