@@ -219,29 +219,30 @@ bool gposReadable(const Bytes& b, const Table& gpos) {
     return true;
 }
 
-// Where a glyph's points lie, in font units, as the library computes them.
-struct Box {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty = true;
-    void add(double x, double y) {
-        x0 = empty ? x : std::min(x0, x);
-        x1 = empty ? x : std::max(x1, x);
-        y0 = empty ? y : std::min(y0, y);
-        y1 = empty ? y : std::max(y1, y);
-        empty = false;
-    }
-};
+// A glyph's points, in font units, as the library computes them.
+using Points = std::vector<std::pair<double, double>>;
+
+// The library sizes a glyph's picture by the box in the glyph's header and draws the points
+// into it, clipped. It survives points past the box but in one case: a box whose top is at or
+// below the baseline, with points above the baseline, which at small sizes stops the game on
+// an assertion in the rasterizer. (A compound glyph's points often leave its box a little: the
+// library places scaled parts otherwise than the tools that made the box.)
+bool standsOnItsBox(const Bytes& b, std::uint64_t at, const Points& points) {
+    const auto top = static_cast<std::int16_t>(b.u16(at + 8));
+    if (top > 0) return true;
+    return std::none_of(points.begin(), points.end(), [](const auto& p) { return p.second > 0; });
+}
 
 // One glyph outline as the library walks it: the points its flags promise lie within the
 // glyph, and a compound glyph names glyphs that exist, by offsets, at most a few levels deep
 // and never itself, placed so that the library's 16-bit coordinates hold them. Returns where
 // the points lie, or nothing when the glyph is not readable. `depth` counts the compound
 // levels above this glyph.
-std::optional<Box> glyphBox(const Bytes& b, const std::vector<std::uint64_t>& loca,
-                            std::uint64_t glyf, std::uint64_t g, int depth) {
+std::optional<Points> glyphPoints(const Bytes& b, const std::vector<std::uint64_t>& loca,
+                                  std::uint64_t glyf, std::uint64_t g, int depth) {
     const std::uint64_t at = glyf + loca[g], end = glyf + loca[g + 1];
-    Box box;
-    if (at == end) return box;
+    Points out;
+    if (at == end) return out;
     if (!inside(at, 10, end)) return std::nullopt;
     const auto contours = static_cast<std::int16_t>(b.u16(at));
     if (contours > 0) {
@@ -275,7 +276,7 @@ std::optional<Box> glyphBox(const Bytes& b, const std::vector<std::uint64_t>& lo
         std::vector<std::int16_t> xs(points), ys(points);
         for (int axis = 0; axis < 2; ++axis) {
             const std::uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
-            std::vector<std::int16_t>& out = axis == 0 ? xs : ys;
+            std::vector<std::int16_t>& coord = axis == 0 ? xs : ys;
             int v = 0;
             for (std::uint64_t i = 0; i < points; ++i) {
                 const std::uint8_t f = flags[i];
@@ -288,18 +289,19 @@ std::optional<Box> glyphBox(const Bytes& b, const std::vector<std::uint64_t>& lo
                     v += static_cast<std::int16_t>(b.u16(p));
                     p += 2;
                 }
-                out[i] = static_cast<std::int16_t>(v);
-                v = out[i];
+                coord[i] = static_cast<std::int16_t>(v);
+                v = coord[i];
             }
         }
         // A contour that starts off the curve looks at the point after its first.
         for (const std::uint64_t s : starts) {
             if ((flags[s] & 1) == 0 && s + 1 >= points) return std::nullopt;
         }
-        for (std::uint64_t i = 0; i < points; ++i) box.add(xs[i], ys[i]);
-        return box;
+        for (std::uint64_t i = 0; i < points; ++i) out.emplace_back(xs[i], ys[i]);
+        if (!standsOnItsBox(b, at, out)) return std::nullopt;
+        return out;
     }
-    if (contours == 0) return box;
+    if (contours == 0) return out;
     if (depth >= 8) return std::nullopt;
     std::uint64_t p = at + 10;
     for (bool more = true; more;) {
@@ -336,23 +338,20 @@ std::optional<Box> glyphBox(const Bytes& b, const std::vector<std::uint64_t>& lo
             yy = word() / 16384.0;
         }
         if (p > end) return std::nullopt;
-        const auto inner = glyphBox(b, loca, glyf, part, depth + 1);
+        const auto inner = glyphPoints(b, loca, glyf, part, depth + 1);
         if (!inner) return std::nullopt;
-        if (!inner->empty) {
-            // The library scales each axis once more by the length of its matrix row.
-            const double m = std::sqrt(xx * xx + xy * xy), n = std::sqrt(yx * yx + yy * yy);
-            for (const double x : {inner->x0, inner->x1}) {
-                for (const double y : {inner->y0, inner->y1}) {
-                    const double tx = m * (xx * x + yx * y + e), ty = n * (xy * x + yy * y + f);
-                    // It turns them into 16-bit numbers, which must hold them.
-                    if (std::abs(tx) > 32767 || std::abs(ty) > 32767) return std::nullopt;
-                    box.add(std::trunc(tx), std::trunc(ty));
-                }
-            }
+        // The library scales each axis once more by the length of its matrix row.
+        const double m = std::sqrt(xx * xx + xy * xy), n = std::sqrt(yx * yx + yy * yy);
+        for (const auto& [x, y] : *inner) {
+            const double tx = m * (xx * x + yx * y + e), ty = n * (xy * x + yy * y + f);
+            // It turns them into 16-bit numbers, which must hold them.
+            if (std::abs(tx) > 32767 || std::abs(ty) > 32767) return std::nullopt;
+            out.emplace_back(std::trunc(tx), std::trunc(ty));
         }
         more = (flags & 32) != 0;
     }
-    return box;
+    if (!standsOnItsBox(b, at, out)) return std::nullopt;
+    return out;
 }
 
 // The operators of a CFF DICT in [at, end), each with its operands (nullopt for a real
@@ -679,7 +678,7 @@ bool fontLooksWhole(const std::vector<unsigned char>& data) {
         offsets.push_back(off);
     }
     for (std::uint64_t g = 0; g < glyphs; ++g) {
-        if (!glyphBox(b, offsets, glyf->offset, g, 0)) return false;
+        if (!glyphPoints(b, offsets, glyf->offset, g, 0)) return false;
     }
     return true;
 }

@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         // outline's point count at 178; the cmap's format-4 map from 136).
         Damage{"glyph offsets that go back", 124 + 44 + 34 + 54 + 36 + 8 + 2, {0, 17, 0, 0}},
         Damage{"an outline with more points than its bytes", 178, {0x7F, 0}},
+        Damage{"a box that ends at the baseline", 176, {0, 0}},
         Damage{"a lone point off the curve", 178, {0, 0, 0, 0, 0}},
         Damage{"a compound glyph made of itself",
                168,
@@ -173,13 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// The missing glyph made of "A" moved by `dx`: the library turns the moved points into
-// 16-bit numbers.
-TinyFont movedCompound(std::uint32_t dx) {
+// The missing glyph made of "A" moved by `dx`, its header's box topped at `top`.
+TinyFont movedCompound(std::uint32_t dx, std::uint32_t top = 700) {
     std::vector<TinyFont::Table> tables = TinyFont::standardTables();
     for (TinyFont::Table& t : tables) {
         if (t.tag == "glyf") {
-            TinyFont::Data glyf = TinyFont::words({0xFFFF, 0, 0, 500, 700, 0x0003, 1, dx, 0});
+            TinyFont::Data glyf = TinyFont::words({0xFFFF, 0, 0, 500, top, 0x0003, 1, dx, 0});
             glyf.insert(glyf.end(), t.data.begin(), t.data.end());
             t.data = glyf;
         } else if (t.tag == "loca") {
@@ -189,9 +189,14 @@ TinyFont movedCompound(std::uint32_t dx) {
     return TinyFont(tables);
 }
 
-TEST(Fonts, ACompoundGlyphMovedPastWhatSixteenBitsHoldIsRefused) {
+// The library turns the moved points into 16-bit numbers; and it sizes the glyph's picture by
+// the header's box, which may leave some of the glyph out, but must not end at the baseline
+// with the glyph above it (the rasterizer stops on that).
+TEST(Fonts, ACompoundGlyphMustFitSixteenBitsAndStandOnItsBox) {
     EXPECT_TRUE(Font("near.ttf", movedCompound(100).bytes()).valid());
+    EXPECT_TRUE(Font("box a little off.ttf", movedCompound(100, 650).bytes()).valid());
     EXPECT_FALSE(Font("far.ttf", movedCompound(32700).bytes()).valid());
+    EXPECT_FALSE(Font("box below.ttf", movedCompound(100, 0).bytes()).valid());
 }
 
 // The kerning of "AA" in a table of the kind given, whole or with its pair list claiming
