@@ -9,20 +9,15 @@ namespace {
 std::size_t g_liveActions = 0;
 }
 
-Action::Action() {
+Action::Counted::Counted() {
     ++g_liveActions;
 }
 
-Action::Action(const Action& other)
-    : firstFrame(other.firstFrame),
-      stopped(other.stopped),
-      parentAction(other.parentAction),
-      m_target(other.m_target),
-      m_tag(other.m_tag) {
+Action::Counted::Counted(const Counted&) {
     ++g_liveActions;
 }
 
-Action::~Action() {
+Action::Counted::~Counted() {
     --g_liveActions;
 }
 
@@ -53,11 +48,28 @@ int IntervalAction::step(int ticks) {
     m_elapsed += used;
     if (m_elapsed >= m_duration) {
         m_finished = true;
-        update(1.0f);
+        apply(1.0f);
     } else {
-        update(static_cast<float>(m_elapsed) / static_cast<float>(m_duration));
+        apply(static_cast<float>(m_elapsed) / static_cast<float>(m_duration));
     }
     return ticks - used;
+}
+
+IntervalAction* IntervalAction::activeLeaf(int& ticks) {
+    // The last tick finishes the action, and what follows it needs the whole chain.
+    ticks = m_finished ? 0 : m_duration - m_elapsed - 1;
+    return ticks > 0 ? this : nullptr;
+}
+
+std::unique_ptr<Action> IntervalAction::reverse() const {
+    if (m_eased) return nullptr;
+    return reversed();
+}
+
+std::unique_ptr<Action> IntervalAction::clone() const {
+    std::unique_ptr<IntervalAction> c = copy();
+    if (m_eased) c->setEase(m_curve, m_period);
+    return c;
 }
 
 void InstantAction::start(Node* target) {

@@ -7,19 +7,19 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/ease.h"
+
 namespace fretbloom::engine {
 
 class Node;
+class IntervalAction;
 
 // Ticks for a duration in seconds: 0 for none, else max(1, ceil(d * 60 - 0.001)).
 [[nodiscard]] int secondsToTicks(float seconds);
 
 class Action {
   public:
-    Action();
-    virtual ~Action();
-    Action(const Action& other);
-    Action& operator=(const Action&) = default;
+    virtual ~Action() = default;
 
     // Actions alive in the process, running or held by a composite; for leak checks.
     [[nodiscard]] static std::size_t liveCount();
@@ -33,13 +33,19 @@ class Action {
     [[nodiscard]] virtual std::unique_ptr<Action> clone() const = 0;
     // nullptr where no reverse is defined.
     [[nodiscard]] virtual std::unique_ptr<Action> reverse() const { return nullptr; }
+    // The one interval action that alone changes over the next `ticks` steps of one tick,
+    // none of which finishes it; null when nothing such is known (a spawn, an instant step,
+    // a step not started yet). The runner then steps that leaf directly.
+    [[nodiscard]] virtual IntervalAction* activeLeaf(int& ticks) {
+        (void)ticks;
+        return nullptr;
+    }
 
     void setTag(int tag) { m_tag = tag; }
     [[nodiscard]] int tag() const { return m_tag; }
     [[nodiscard]] Node* target() const { return m_target; }
 
-    // Set by the runner: an action first advances in the frame after it was started.
-    std::uint64_t firstFrame = 0;
+    // Set when the action is stopped or has finished; halted() reads it from inside.
     bool stopped = false;
     // The composite this action runs inside, if any.
     const Action* parentAction = nullptr;
@@ -55,10 +61,21 @@ class Action {
     Node* m_target = nullptr;
 
   private:
+    // Counts the actions alive, copies included.
+    struct Counted {
+        Counted();
+        Counted(const Counted&);
+        Counted& operator=(const Counted&) = default;
+        ~Counted();
+    };
+
     int m_tag = -1;
+    Counted m_counted;
 };
 
-// An action that changes its target as a function of the fraction t in [0, 1].
+// An action that changes its target as a function of the fraction t in [0, 1], through an
+// ease curve when it was given one (an ease around a single interval action is kept inside
+// it, so that a chain has one object fewer to walk every frame).
 class IntervalAction : public Action {
   public:
     explicit IntervalAction(float seconds) : m_duration(secondsToTicks(seconds)) {}
@@ -68,17 +85,37 @@ class IntervalAction : public Action {
     [[nodiscard]] bool isDone() const override { return m_finished; }
     [[nodiscard]] int durationTicks() const override { return m_duration; }
     [[nodiscard]] int elapsedTicks() const { return m_elapsed; }
+    [[nodiscard]] IntervalAction* activeLeaf(int& ticks) override;
+    // An eased action has no reverse, as an ease around it has none.
+    [[nodiscard]] std::unique_ptr<Action> reverse() const final;
+    [[nodiscard]] std::unique_ptr<Action> clone() const final;
+
+    // True when an ease put around this action can be kept inside it instead.
+    [[nodiscard]] virtual bool takesEase() const { return !m_eased; }
+    void setEase(Ease curve, float period) {
+        m_eased = true;
+        m_curve = curve;
+        m_period = period;
+    }
+    // update() through this action's own ease.
+    void apply(float t) { update(m_eased ? applyEase(m_curve, t, m_period) : t); }
 
     // t is exact at 0 and 1.
     virtual void update(float t) = 0;
 
   protected:
     void setDurationTicks(int ticks) { m_duration = ticks; }
+    // The same action, not started, without its ease; reversed: nullptr where undefined.
+    [[nodiscard]] virtual std::unique_ptr<IntervalAction> copy() const = 0;
+    [[nodiscard]] virtual std::unique_ptr<IntervalAction> reversed() const { return nullptr; }
 
   private:
     int m_duration;
     int m_elapsed = 0;
     bool m_finished = false;
+    bool m_eased = false;
+    Ease m_curve = Ease::Linear;
+    float m_period = 0.3f;
 };
 
 // An action that happens at once.
@@ -94,6 +131,19 @@ class InstantAction : public Action {
 
   private:
     bool m_done = false;
+};
+
+// A node's action as the runner keeps it: beside the action, what the runner knows about
+// its next frames, so that a frame mid-way through a leaf touches only this and the leaf.
+struct RunningAction {
+    std::unique_ptr<Action> action;
+    // The leaf that alone advances for the next hotTicks frames (see activeLeaf).
+    IntervalAction* hot = nullptr;
+    int hotTicks = 0;
+    // Mirrors action->stopped.
+    bool stopped = false;
+    // An action first advances in the frame after it was started.
+    std::uint64_t firstFrame = 0;
 };
 
 }  // namespace fretbloom::engine

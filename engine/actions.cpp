@@ -22,10 +22,10 @@ class MoveBy : public IntervalAction {
         m_delta = m_absolute ? m_arg - m_from : m_arg;
     }
     void update(float t) override { m_target->setPosition(m_from + m_delta * t); }
-    [[nodiscard]] ActionPtr clone() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
         return std::make_unique<MoveBy>(m_seconds, m_arg, m_absolute);
     }
-    [[nodiscard]] ActionPtr reverse() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> reversed() const override {
         if (m_absolute) return nullptr;
         return std::make_unique<MoveBy>(m_seconds, m_arg * -1.0f, false);
     }
@@ -55,10 +55,10 @@ class JumpBy : public IntervalAction {
         const float y = m_height * 4.0f * f * (1.0f - f) + m_delta.y * t;
         m_target->setPosition(m_from.x + m_delta.x * t, m_from.y + y);
     }
-    [[nodiscard]] ActionPtr clone() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
         return std::make_unique<JumpBy>(m_seconds, m_arg, m_height, m_jumps, m_absolute);
     }
-    [[nodiscard]] ActionPtr reverse() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> reversed() const override {
         if (m_absolute) return nullptr;
         return std::make_unique<JumpBy>(m_seconds, m_arg * -1.0f, m_height, m_jumps, false);
     }
@@ -85,10 +85,10 @@ class ScaleTo : public IntervalAction {
     void update(float t) override {
         m_target->setScale(m_fromX + (m_toX - m_fromX) * t, m_fromY + (m_toY - m_fromY) * t);
     }
-    [[nodiscard]] ActionPtr clone() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
         return std::make_unique<ScaleTo>(m_seconds, m_sx, m_sy, m_relative);
     }
-    [[nodiscard]] ActionPtr reverse() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> reversed() const override {
         if (!m_relative || m_sx == 0 || m_sy == 0) return nullptr;
         return std::make_unique<ScaleTo>(m_seconds, 1 / m_sx, 1 / m_sy, true);
     }
@@ -116,10 +116,10 @@ class RotateTo : public IntervalAction {
         if (m_diff < -180) m_diff += 360;
     }
     void update(float t) override { m_target->setRotation(m_from + m_diff * t); }
-    [[nodiscard]] ActionPtr clone() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
         return std::make_unique<RotateTo>(m_seconds, m_arg, m_relative);
     }
-    [[nodiscard]] ActionPtr reverse() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> reversed() const override {
         if (!m_relative) return nullptr;
         return std::make_unique<RotateTo>(m_seconds, -m_arg, true);
     }
@@ -142,10 +142,10 @@ class FadeTo : public IntervalAction {
         m_target->setOpacity(static_cast<int>(
             std::lround(static_cast<float>(m_from) + static_cast<float>(m_to - m_from) * t)));
     }
-    [[nodiscard]] ActionPtr clone() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
         return std::make_unique<FadeTo>(m_seconds, m_to, m_kind);
     }
-    [[nodiscard]] ActionPtr reverse() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> reversed() const override {
         if (m_kind == 1) return std::make_unique<FadeTo>(m_seconds, 0, 2);
         if (m_kind == 2) return std::make_unique<FadeTo>(m_seconds, 255, 1);
         return nullptr;
@@ -160,8 +160,10 @@ class Delay : public IntervalAction {
   public:
     explicit Delay(float s) : IntervalAction(s), m_seconds(s) {}
     void update(float) override {}
-    [[nodiscard]] ActionPtr clone() const override { return std::make_unique<Delay>(m_seconds); }
-    [[nodiscard]] ActionPtr reverse() const override { return clone(); }
+    [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
+        return std::make_unique<Delay>(m_seconds);
+    }
+    [[nodiscard]] std::unique_ptr<IntervalAction> reversed() const override { return copy(); }
 
   private:
     float m_seconds;
@@ -185,10 +187,10 @@ class Animate : public IntervalAction {
         if (t < 1.0f) index = static_cast<std::size_t>(elapsedTicks() / m_frameTicks) % n;
         if (sprite->picture() != m_frames[index]) sprite->setPicture(m_frames[index]);
     }
-    [[nodiscard]] ActionPtr clone() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
         return std::make_unique<Animate>(m_frames, m_perFrame, m_loops);
     }
-    [[nodiscard]] ActionPtr reverse() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> reversed() const override {
         std::vector<std::string> r(m_frames.rbegin(), m_frames.rend());
         return std::make_unique<Animate>(std::move(r), m_perFrame, m_loops);
     }
@@ -213,10 +215,10 @@ class Progress : public IntervalAction {
         if (auto* bar = dynamic_cast<ProgressBar*>(m_target))
             bar->setPercentage(m_start + (m_to - m_start) * t);
     }
-    [[nodiscard]] ActionPtr clone() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
         return std::make_unique<Progress>(m_seconds, m_from, m_to, m_fromCurrent);
     }
-    [[nodiscard]] ActionPtr reverse() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> reversed() const override {
         if (m_fromCurrent) return nullptr;
         return std::make_unique<Progress>(m_seconds, m_to, m_from, false);
     }
@@ -292,12 +294,18 @@ class EaseAction : public IntervalAction {
         return IntervalAction::isDone();
     }
     void update(float t) override {
-        if (m_interval != nullptr) m_interval->update(applyEase(m_curve, t, m_period));
+        if (m_interval != nullptr) m_interval->apply(applyEase(m_curve, t, m_period));
     }
-    [[nodiscard]] ActionPtr clone() const override {
+    [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
         return std::make_unique<EaseAction>(m_curve, m_inner ? m_inner->clone() : nullptr, m_period,
                                             false);
     }
+    // Around a composite this runs the composite, whose own leaf is the one to step.
+    [[nodiscard]] IntervalAction* activeLeaf(int& ticks) override {
+        if (m_interval == nullptr) return m_inner ? m_inner->activeLeaf(ticks) : nullptr;
+        return IntervalAction::activeLeaf(ticks);
+    }
+    [[nodiscard]] bool takesEase() const override { return false; }
 
   private:
     Ease m_curve;
@@ -341,6 +349,10 @@ class Sequence : public Action {
         return left;
     }
     [[nodiscard]] bool isDone() const override { return m_index >= m_steps.size(); }
+    [[nodiscard]] IntervalAction* activeLeaf(int& ticks) override {
+        if (m_index >= m_steps.size() || !m_indexStarted) return nullptr;
+        return m_steps[m_index]->activeLeaf(ticks);
+    }
     [[nodiscard]] int durationTicks() const override {
         int total = 0;
         for (const auto& a : m_steps) total += a->durationTicks();
@@ -434,6 +446,10 @@ class Repeat : public Action {
         }
     }
     [[nodiscard]] bool isDone() const override { return m_times >= 0 && m_count >= m_times; }
+    [[nodiscard]] IntervalAction* activeLeaf(int& ticks) override {
+        if (!m_inner || isDone()) return nullptr;
+        return m_inner->activeLeaf(ticks);
+    }
     [[nodiscard]] int durationTicks() const override {
         return m_times < 0 || !m_inner ? 0 : m_inner->durationTicks() * m_times;
     }
@@ -528,6 +544,11 @@ ActionPtr progressFromTo(float s, float from, float to) {
     return std::make_unique<Progress>(s, from, to, false);
 }
 ActionPtr ease(Ease curve, ActionPtr inner, float period) {
+    auto* interval = dynamic_cast<IntervalAction*>(inner.get());
+    if (interval != nullptr && interval->takesEase()) {
+        interval->setEase(curve, period);
+        return inner;
+    }
     return std::make_unique<EaseAction>(curve, std::move(inner), period);
 }
 ActionPtr sequence(std::vector<ActionPtr> steps) {

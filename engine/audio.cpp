@@ -32,6 +32,15 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
     return id;
 }
 
+void Audio::preloadEffects(const std::vector<std::string>& files) {
+    if (m_backend == nullptr) return;
+    for (const std::string& file : files) {
+        const std::string path = (std::filesystem::path(m_dir) / file).string();
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) m_backend->preloadSound(path);
+    }
+}
+
 void Audio::stopEffect(int id) {
     m_trace->line("sound", formatString("stop id=%d", id));
     if (m_backend != nullptr) m_backend->stopSound(id);

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fretbloom::engine {
 
@@ -19,6 +20,9 @@ class Audio {
 
     int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                    float gain = 1.0f);
+    // Has the backend decode the files ahead: a screen names at set-up the sounds its taps
+    // play. A missing file is left for its first play to report.
+    void preloadEffects(const std::vector<std::string>& files);
     void stopEffect(int id);
     void stopAllEffects();
     void pauseAllEffects();

@@ -72,6 +72,7 @@ void Director::replaceSceneWithFade(Scene* scene, float seconds, Color3B color) 
 
 void Director::commitPendingScene() {
     if (!m_pending) return;
+    m_sceneLeft = m_sceneLeft || m_outgoing != nullptr;
     retire(std::move(m_outgoing));
     if (m_pendingFadeTicks > 0 && m_running) {
         // Frozen: drawn during the first half of the fade, never stepped again.
@@ -81,6 +82,7 @@ void Director::commitPendingScene() {
         m_fadeElapsed = 0;
         m_fadeColor = m_pendingColor;
     } else {
+        m_sceneLeft = m_sceneLeft || m_running != nullptr;
         retire(std::move(m_running));
         m_fadeTicks = 0;
     }
@@ -94,6 +96,7 @@ void Director::advanceFade() {
     if (++m_fadeElapsed >= m_fadeTicks) {
         m_fadeTicks = 0;
         m_fadeElapsed = 0;
+        m_sceneLeft = m_sceneLeft || m_outgoing != nullptr;
         retire(std::move(m_outgoing));
     }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/types.h"
 
@@ -67,6 +68,9 @@ class Director {
     // A replacement was asked for in this frame and takes over at its step (5).
     [[nodiscard]] bool hasPendingScene() const { return m_pending != nullptr; }
     [[nodiscard]] Scene* outgoingScene() const { return m_outgoing.get(); }
+    [[nodiscard]] Scene* pendingScene() const { return m_pending.get(); }
+    // True once after a scene has left for good (replaced, or at the end of its fade out).
+    [[nodiscard]] bool takeSceneLeft() { return std::exchange(m_sceneLeft, false); }
     [[nodiscard]] bool isFading() const { return m_fadeTicks > 0; }
     // Black overlay opacity 0..1 and whether the outgoing scene is the one drawn.
     [[nodiscard]] float fadeCover() const;
@@ -110,6 +114,7 @@ class Director {
     int m_fadeElapsed = 0;
     Color3B m_fadeColor;
     bool m_ended = false;
+    bool m_sceneLeft = false;
     bool m_animating = true;
     std::function<void()> m_onStop;
 };

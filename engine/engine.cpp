@@ -169,8 +169,10 @@ void Engine::cancelTouchesForBackground() {
 
 void Engine::stepActions(Node* root) {
     // Snapshot of the tree: callbacks may add or remove nodes; removed ones live to frame end.
-    std::vector<Node*> nodes;
-    std::vector<Node*> stack{root};
+    std::vector<Node*>& nodes = m_stepNodes;
+    std::vector<Node*>& stack = m_stepStack;
+    nodes.clear();
+    stack.assign(1, root);
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
@@ -178,27 +180,62 @@ void Engine::stepActions(Node* root) {
         const auto& children = n->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
     }
-    for (Node* n : nodes) {
+    // Large trees do not fit in the cache: fetch the nodes, their action lists and the leaves
+    // those run a few nodes ahead, so that the loads overlap instead of waiting one by one.
+    const std::size_t total = nodes.size();
+    for (std::size_t k = 0; k < total; ++k) {
+        if (k + 8 < total) __builtin_prefetch(nodes[k + 8]);
+        if (k + 4 < total && !nodes[k + 4]->m_actions.empty()) {
+            __builtin_prefetch(nodes[k + 4]->m_actions.data());
+        }
+        if (k + 2 < total) {
+            for (const RunningAction& e : nodes[k + 2]->m_actions) {
+                if (e.hot != nullptr) __builtin_prefetch(e.hot);
+            }
+        }
+        Node* n = nodes[k];
         if (m_director.hasEnded()) return;
         if (!n->isRunning()) continue;
         ++n->m_iteratingActions;
         const std::size_t count = n->m_actions.size();
         for (std::size_t i = 0; i < count; ++i) {
-            Action* a = n->m_actions[i].get();
             if (m_director.hasEnded()) break;
-            if (a->stopped || a->firstFrame > m_frame || !n->isRunning()) continue;
+            RunningAction& e = n->m_actions[i];
+            if (e.stopped || e.firstFrame > m_frame || !n->isRunning()) continue;
+            // Mid-way through a leaf nothing but the leaf changes: skip the chain around it.
+            if (e.hotTicks > 0) {
+                --e.hotTicks;
+                e.hot->step(1);
+                continue;
+            }
+            Action* a = e.action.get();
             a->step(1);
-            if (a->isDone()) a->stopped = true;
+            // The step may have run callbacks that started actions: look the entry up again.
+            RunningAction& after = n->m_actions[i];
+            if (a->isDone()) {
+                after.stopped = a->stopped = true;
+            } else if (!after.stopped) {
+                after.hot = a->activeLeaf(after.hotTicks);
+                if (after.hot == nullptr) after.hotTicks = 0;
+            }
         }
         --n->m_iteratingActions;
-        std::erase_if(n->m_actions, [](const std::unique_ptr<Action>& a) { return a->stopped; });
+        std::erase_if(n->m_actions, [](const RunningAction& a) { return a.stopped; });
         if (n->isRunning()) n->stepFrame(1);
     }
 }
 
+void Engine::deliverInputNow() {
+    if (m_input.empty() || !takesInput()) return;
+    if (!m_frameBegun) ++m_frame;
+    m_frameBegun = true;
+    deliverInput();
+}
+
 void Engine::frame() {
     if (!m_director.isAnimating() || m_director.hasEnded()) return;
-    ++m_frame;
+    if (!m_frameBegun) ++m_frame;
+    m_frameBegun = false;
     if (m_backend != nullptr) m_backend->advanceClock(1);
     // An application that ends during a step runs none of the later ones.
     deliverInput();
@@ -210,22 +247,39 @@ void Engine::frame() {
     if (!m_director.hasEnded()) m_scheduler.runTimers(m_frame);
     if (!m_director.hasEnded()) m_director.commitPendingScene();
     freeFrameGarbage();
+    if (m_director.takeSceneLeft()) dropUnusedPictures();
+}
+
+void Engine::dropUnusedPictures() {
+    std::vector<const Image*> inUse;
+    std::vector<const Node*> stack;
+    for (const Scene* scene :
+         {m_director.runningScene(), m_director.outgoingScene(), m_director.pendingScene()}) {
+        if (scene != nullptr) stack.push_back(scene);
+    }
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        n->collectImages(inUse);
+        for (const auto& child : n->children()) stack.push_back(child.get());
+    }
+    m_images.dropUnused(inUse);
 }
 
 void Engine::render(Backend& backend) {
-    backend.beginFrame({0, 0, 0, 255});
-    {
-        const Size view = m_director.winSize();
-        RenderQueue queue(backend, {0, 0, view.width, view.height});
-        const Scene* scene =
-            m_director.drawsOutgoing() ? m_director.outgoingScene() : m_director.runningScene();
-        if (scene != nullptr) drawTree(*scene, queue);
-        const float cover = m_director.fadeCover();
-        if (cover > 0) {
-            queue.quad(*m_images.white(), Affine{}, {0, 0, view.width, view.height}, 0, 0, 1, 1,
-                       tintOf(m_director.fadeColor(), cover));
-        }
+    // The calls are gathered first, so that the backend knows whether the clear will show.
+    const Size view = m_director.winSize();
+    RenderQueue queue(backend, {0, 0, view.width, view.height}, m_renderStorage);
+    const Scene* scene =
+        m_director.drawsOutgoing() ? m_director.outgoingScene() : m_director.runningScene();
+    if (scene != nullptr) drawTree(*scene, queue);
+    const float cover = m_director.fadeCover();
+    if (cover > 0) {
+        queue.quad(*m_images.white(), Affine{}, {0, 0, view.width, view.height}, 0, 0, 1, 1,
+                   tintOf(m_director.fadeColor(), cover));
     }
+    backend.beginFrame({0, 0, 0, static_cast<std::uint8_t>(queue.covered() ? 0 : 255)});
+    queue.flush();
     backend.endFrame();
 }
 

@@ -19,6 +19,7 @@
 #include "engine/events.h"
 #include "engine/image.h"
 #include "engine/random.h"
+#include "engine/render_queue.h"
 #include "engine/scheduler.h"
 #include "engine/store.h"
 #include "engine/trace.h"
@@ -66,6 +67,11 @@ class Engine {
 
     // One frame of 1/60 s. Does nothing while the director's animation is stopped.
     void frame();
+    // Delivers the queued input now, as the next frame's step (1), for a host that reads
+    // input between ticks: a sound that a touch plays starts at once, and what the touch
+    // starts counts from that frame, as if frame() had delivered it. The next frame() goes on
+    // from step (2), first delivering anything queued since.
+    void deliverInputNow();
     // Draws the current frame (running scene and fade) through a backend.
     void render(Backend& backend);
     [[nodiscard]] std::uint64_t frameCount() const { return m_frame; }
@@ -102,6 +108,8 @@ class Engine {
 
     [[nodiscard]] bool takesInput() const;
     void deliverInput();
+    // After a screen change: the picture cache keeps what the scenes still alive draw.
+    void dropUnusedPictures();
     void cancelTouchesForBackground();
     void stepActions(Node* root);
 
@@ -121,10 +129,15 @@ class Engine {
     StaticMethodRegistry m_bridge;
     Application* m_app = nullptr;
     std::uint64_t m_frame = 0;
+    bool m_frameBegun = false;  // deliverInputNow() ran step (1) of frame m_frame
     std::vector<QueuedInput> m_input;
     std::vector<std::unique_ptr<Touch>> m_activeTouches;
     std::vector<std::unique_ptr<Node>> m_pool;
     std::vector<std::unique_ptr<Node>> m_graveyard;
+    // Kept between frames so that their storage is reused.
+    std::vector<Node*> m_stepNodes;
+    std::vector<Node*> m_stepStack;
+    RenderQueue::Storage m_renderStorage;
     Engine* m_previous = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 #include <filesystem>
+#include <unordered_set>
 
 #include <stb_image.h>
 
@@ -93,7 +94,17 @@ void Image::replace(int width, int height, std::vector<std::uint8_t> rgba) {
     m_width = width;
     m_height = height;
     m_rgba = std::move(rgba);
+    m_opaque = -1;
     ++m_generation;
+}
+
+bool Image::opaque() const {
+    if (m_opaque < 0) {
+        bool all = !m_rgba.empty();
+        for (std::size_t i = 3; i < m_rgba.size() && all; i += 4) all = m_rgba[i] == 255;
+        m_opaque = all ? 1 : 0;
+    }
+    return m_opaque == 1;
 }
 
 ImageCache::ImageCache(std::string resourcesDir) : m_dir(std::move(resourcesDir)) {}
@@ -103,6 +114,7 @@ ImageCache::~ImageCache() = default;
 Image* ImageCache::get(const std::string& name) {
     const auto it = m_images.find(name);
     if (it != m_images.end()) return it->second ? it->second.get() : m_placeholder.get();
+    m_asked.insert(name);
     const std::string path = (std::filesystem::path(m_dir) / name).string();
     std::unique_ptr<Image> image = decodePicture(name, path);
     if (image) return m_images.emplace(name, std::move(image)).first->second.get();
@@ -112,6 +124,13 @@ Image* ImageCache::get(const std::string& name) {
     return m_placeholder.get();
 }
 
+void ImageCache::dropUnused(const std::vector<const Image*>& inUse) {
+    const std::unordered_set<const Image*> keep(inUse.begin(), inUse.end());
+    std::erase_if(m_images, [&](const auto& named) {
+        return named.second && keep.count(named.second.get()) == 0;
+    });
+}
+
 std::size_t ImageCache::held() const {
     return static_cast<std::size_t>(
         std::count_if(m_images.begin(), m_images.end(),
@@ -119,9 +138,7 @@ std::size_t ImageCache::held() const {
 }
 
 std::vector<std::string> ImageCache::names() const {
-    std::vector<std::string> out;
-    for (const auto& [name, image] : m_images) out.push_back(name);
-    return out;
+    return {m_asked.begin(), m_asked.end()};
 }
 
 Image* ImageCache::white() {

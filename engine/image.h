@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,8 @@ class Image {
     [[nodiscard]] std::uint32_t generation() const { return m_generation; }
     // Rows top to bottom, 4 bytes a pixel, not premultiplied.
     [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return m_rgba; }
+    // Every pixel's alpha is 255 (worked out when first asked).
+    [[nodiscard]] bool opaque() const;
 
     void replace(int width, int height, std::vector<std::uint8_t> rgba);
 
@@ -36,12 +39,14 @@ class Image {
     int m_height;
     std::uint32_t m_generation = 1;
     std::vector<std::uint8_t> m_rgba;
+    mutable signed char m_opaque = -1;  // -1: not worked out yet
 };
 
 // Loads pictures by file name from the resources folder, once each. A file that cannot be
 // read or decoded, or whose header declares more than kMaxPictureSide pixels on a side,
 // becomes the 64 x 64 magenta placeholder (whatever its header says) and one
-// "asset missing" trace line.
+// "asset missing" trace line. At each screen change the engine drops the pictures that no
+// running scene uses, so that memory holds about one screen's pictures.
 class ImageCache {
   public:
     explicit ImageCache(std::string resourcesDir);
@@ -50,15 +55,19 @@ class ImageCache {
     [[nodiscard]] Image* get(const std::string& name);
     [[nodiscard]] Image* white();  // 1 x 1, for untextured quads
     [[nodiscard]] bool isPlaceholder(const Image* image) const;
+    // Frees the pictures not in `inUse`, and so their textures. A missing picture stays
+    // known, and is reported once only.
+    void dropUnused(const std::vector<const Image*>& inUse);
     // Pictures decoded and held.
     [[nodiscard]] std::size_t held() const;
-    // Every name asked for so far, missing ones included.
+    // Every name asked for so far, missing and dropped ones included.
     [[nodiscard]] std::vector<std::string> names() const;
     [[nodiscard]] const std::string& resourcesDir() const { return m_dir; }
 
   private:
     std::string m_dir;
-    std::unordered_map<std::string, std::unique_ptr<Image>> m_images;
+    std::unordered_map<std::string, std::unique_ptr<Image>> m_images;  // null: missing
+    std::set<std::string> m_asked;
     std::unique_ptr<Image> m_placeholder;
     std::unique_ptr<Image> m_white;
 };

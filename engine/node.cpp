@@ -190,27 +190,29 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     if (!action) return nullptr;
     Action* raw = action.get();
     raw->start(this);
-    raw->firstFrame = engine().frameCount() + 1;
-    m_actions.push_back(std::move(action));
+    RunningAction entry;
+    entry.action = std::move(action);
+    entry.firstFrame = engine().frameCount() + 1;
+    m_actions.push_back(std::move(entry));
     return raw;
 }
 
 void Node::stopAllActions() {
-    for (auto& a : m_actions) a->stopped = true;
+    for (RunningAction& a : m_actions) a.stopped = a.action->stopped = true;
     if (m_iteratingActions == 0) m_actions.clear();
 }
 
 void Node::stopAction(Action* action) {
-    for (auto& a : m_actions) {
-        if (a.get() == action) a->stopped = true;
+    for (RunningAction& a : m_actions) {
+        if (a.action.get() == action) a.stopped = a.action->stopped = true;
     }
-    if (m_iteratingActions == 0) std::erase_if(m_actions, [](const auto& a) { return a->stopped; });
+    if (m_iteratingActions == 0) std::erase_if(m_actions, [](const auto& a) { return a.stopped; });
 }
 
 void Node::stopActionByTag(int tag) {
-    for (auto& a : m_actions) {
-        if (!a->stopped && a->tag() == tag) {
-            stopAction(a.get());
+    for (RunningAction& a : m_actions) {
+        if (!a.stopped && a.action->tag() == tag) {
+            stopAction(a.action.get());
             return;
         }
     }
@@ -218,7 +220,7 @@ void Node::stopActionByTag(int tag) {
 
 int Node::numberOfRunningActions() const {
     return static_cast<int>(std::count_if(m_actions.begin(), m_actions.end(),
-                                          [](const auto& a) { return !a->stopped; }));
+                                          [](const auto& a) { return !a.stopped; }));
 }
 
 void Node::scheduleOnce(std::function<void()> fn, float delay, const std::string& key) {

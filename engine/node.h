@@ -15,11 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/action.h"
 #include "engine/types.h"
 
 namespace fretbloom::engine {
 
-class Action;
+class Image;
 class RenderQueue;
 
 class Node {
@@ -123,6 +124,8 @@ class Node {
     [[nodiscard]] bool isTracePrivate() const { return m_tracePrivate; }
     // Emits this node's own quads; children are walked by the renderer.
     virtual void draw(RenderQueue& queue, const Affine& world, float opacity) const;
+    // Adds the cached pictures this node draws, which the picture cache must keep.
+    virtual void collectImages(std::vector<const Image*>& out) const { (void)out; }
     // Called once a frame with the actions of running nodes (particle emitters move here).
     virtual void stepFrame(int ticks) { (void)ticks; }
 
@@ -131,7 +134,6 @@ class Node {
     void onExit();
     void cleanup();
     [[nodiscard]] bool positionsByCorner() const { return m_placedByCorner; }
-    [[nodiscard]] std::vector<std::unique_ptr<Action>>& actions() { return m_actions; }
     [[nodiscard]] std::uint64_t arrival() const { return m_arrival; }
 
   protected:
@@ -146,7 +148,7 @@ class Node {
 
     Node* m_parent = nullptr;
     std::vector<std::unique_ptr<Node>> m_children;  // sorted by z-order, then arrival
-    std::vector<std::unique_ptr<Action>> m_actions;
+    std::vector<RunningAction> m_actions;
     Vec2 m_position;
     Vec2 m_anchor{0.0f, 0.0f};
     float m_scaleX = 1.0f;

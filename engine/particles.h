@@ -50,6 +50,9 @@ class ParticleSystem : public Node {
     [[nodiscard]] const char* kind() const override { return "particles"; }
     [[nodiscard]] std::string dumpDetails() const override;
     void draw(RenderQueue& queue, const Affine& world, float opacity) const override;
+    void collectImages(std::vector<const Image*>& out) const override {
+        if (m_image != nullptr) out.push_back(m_image);
+    }
     void stepFrame(int ticks) override;
 
   private:

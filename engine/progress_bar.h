@@ -3,6 +3,7 @@
 // or a radial sweep. Percent 0..100.
 
 #include <string>
+#include <vector>
 
 #include "engine/node.h"
 
@@ -33,6 +34,9 @@ class ProgressBar : public Node {
     [[nodiscard]] const char* kind() const override { return "progress"; }
     [[nodiscard]] std::string dumpDetails() const override;
     void draw(RenderQueue& queue, const Affine& world, float opacity) const override;
+    void collectImages(std::vector<const Image*>& out) const override {
+        if (m_image != nullptr) out.push_back(m_image);
+    }
 
   private:
     std::string m_file;

@@ -44,11 +44,16 @@ Color4B tintOf(Color3B color, float opacity) {
     return {color.r, color.g, color.b, static_cast<std::uint8_t>(std::lround(a * 255.0f))};
 }
 
-RenderQueue::RenderQueue(Backend& backend, Rect view)
+RenderQueue::RenderQueue(Backend& backend, Rect view, Storage& storage)
     : m_backend(backend),
       m_view(view),
       m_guard(view.minX() - view.size.width, view.minY() - view.size.height, view.size.width * 3,
-              view.size.height * 3) {}
+              view.size.height * 3),
+      m_vertices(storage.vertices),
+      m_batches(storage.batches) {
+    m_vertices.clear();
+    m_batches.clear();
+}
 
 void RenderQueue::quad(const Image& image, const Affine& world, Rect local, float u0, float v0,
                        float u1, float v1, Color4B tint) {
@@ -60,9 +65,39 @@ void RenderQueue::quad(const Image& image, const Affine& world, Rect local, floa
     const Vec2 tr = world.apply({local.maxX(), local.maxY()});
     Vertex a{bl.x, bl.y, u0, v1, tint}, b{br.x, br.y, u1, v1, tint};
     Vertex c{tl.x, tl.y, u0, v0, tint}, d{tr.x, tr.y, u1, v0, tint};
-    // An unturned quad is cut to the band as a rectangle, so that it stays two triangles of
-    // one rectangle: a software rasteriser maps those exactly, and slivers it does not.
-    if (bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x) clipRect(a, b, c, d);
+    // An unturned quad reaching past the guard band is cut to it as a rectangle, so that it
+    // stays two triangles of one rectangle: a software rasteriser maps those exactly, and
+    // slivers it does not.
+    const bool unturned = bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x;
+    for (int pass = 0; pass < 2; ++pass) {
+        // The common case in one test for both triangles: the quad lies within the band and
+        // meets the view (a NaN corner fails it and takes the careful way).
+        const float minX = std::min({a.x, b.x, c.x, d.x}), maxX = std::max({a.x, b.x, c.x, d.x});
+        const float minY = std::min({a.y, b.y, c.y, d.y}), maxY = std::max({a.y, b.y, c.y, d.y});
+        if (minX >= m_guard.minX() && maxX <= m_guard.maxX() && minY >= m_guard.minY() &&
+            maxY <= m_guard.maxY() && maxX >= m_view.minX() && minX <= m_view.maxX() &&
+            maxY >= m_view.minY() && minY <= m_view.maxY()) {
+            if (tint.a == 255 && isCover(a, d, {b.x, b.y}, {c.x, c.y}) && image.opaque()) {
+                m_vertices.clear();
+                m_batches.clear();
+                m_covered = true;
+                use(image);
+            }
+            const std::size_t at = m_vertices.size();
+            m_vertices.resize(at + 6);
+            Vertex* out = m_vertices.data() + at;
+            out[0] = a;
+            out[1] = b;
+            out[2] = c;
+            out[3] = c;
+            out[4] = b;
+            out[5] = d;
+            m_batches.back().count += 6;
+            return;
+        }
+        if (!unturned || pass > 0) break;
+        clipRect(a, b, c, d);
+    }
     add(a, b, c);
     add(c, b, d);
 }
@@ -101,8 +136,17 @@ void RenderQueue::triangles(const Image& image, const std::vector<Vertex>& verti
 }
 
 void RenderQueue::use(const Image& image) {
-    if (m_image != &image) flush();
-    m_image = &image;
+    if (m_batches.empty() || m_batches.back().image != &image) {
+        m_batches.push_back({&image, m_vertices.size(), 0});
+    }
+}
+
+bool RenderQueue::isCover(const Vertex& a, const Vertex& d, Vec2 b, Vec2 c) const {
+    // a and d are opposite corners; b and c share one coordinate with each.
+    const bool upright = (a.y == b.y && a.x == c.x && d.x == b.x && d.y == c.y) ||
+                         (a.x == b.x && a.y == c.y && d.y == b.y && d.x == c.x);
+    return upright && std::min(a.x, d.x) <= m_view.minX() && std::max(a.x, d.x) >= m_view.maxX() &&
+           std::min(a.y, d.y) <= m_view.minY() && std::max(a.y, d.y) >= m_view.maxY();
 }
 
 void RenderQueue::add(const Vertex& a, const Vertex& b, const Vertex& c) {
@@ -117,6 +161,7 @@ void RenderQueue::add(const Vertex& a, const Vertex& b, const Vertex& c) {
     if (minX >= m_guard.minX() && maxX <= m_guard.maxX() && minY >= m_guard.minY() &&
         maxY <= m_guard.maxY()) {
         m_vertices.insert(m_vertices.end(), {a, b, c});
+        m_batches.back().count += 3;
         return;
     }
     const Rect g = m_guard;
@@ -125,17 +170,21 @@ void RenderQueue::add(const Vertex& a, const Vertex& b, const Vertex& c) {
     poly = clipPass(poly, [&](const Vertex& v) { return double{g.maxX()} - v.x; });
     poly = clipPass(poly, [&](const Vertex& v) { return double{v.y} - g.minY(); });
     poly = clipPass(poly, [&](const Vertex& v) { return double{g.maxY()} - v.y; });
-    for (std::size_t i = 1; i + 1 < poly.size(); ++i)
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
         m_vertices.insert(m_vertices.end(), {poly[0], poly[i], poly[i + 1]});
+        m_batches.back().count += 3;
+    }
 }
 
 void RenderQueue::flush() {
-    if (m_image != nullptr && !m_vertices.empty()) {
-        m_backend.drawTriangles(*m_image, m_vertices);
+    for (const Batch& batch : m_batches) {
+        if (batch.count == 0) continue;
+        m_backend.drawTriangles(
+            *batch.image, std::span<const Vertex>(m_vertices.data() + batch.first, batch.count));
         ++m_calls;
     }
     m_vertices.clear();
-    m_image = nullptr;
+    m_batches.clear();
 }
 
 }  // namespace fretbloom::engine

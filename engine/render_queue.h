@@ -2,7 +2,11 @@
 // Collects textured triangles in drawing order and hands consecutive ones of the same image
 // to the backend as one call. Triangles wholly outside the view are dropped, and those
 // reaching far past it are clipped to a band around it, so that no backend is handed
-// geometry it cannot rasterise (a node scaled by 1e4, a huge particle).
+// geometry it cannot rasterise (a node scaled by 1e4, a huge particle). The calls go to the
+// backend when the queue is flushed (at the latest when it goes), so that an opaque picture
+// covering the whole view, as a screen's background does, drops everything queued under it
+// unseen. The storage is the caller's, so that a frame reuses the last one's instead of
+// growing its buffers from empty.
 
 #include <vector>
 
@@ -15,8 +19,18 @@ class Image;
 
 class RenderQueue {
   public:
-    // view: the design surface the backend shows.
-    RenderQueue(Backend& backend, Rect view);
+    struct Batch {
+        const Image* image;
+        std::size_t first;
+        std::size_t count;
+    };
+    struct Storage {
+        std::vector<Vertex> vertices;
+        std::vector<Batch> batches;
+    };
+
+    // view: the design surface the backend shows; storage: emptied, then filled and reused.
+    RenderQueue(Backend& backend, Rect view, Storage& storage);
     ~RenderQueue() { flush(); }
     RenderQueue(const RenderQueue&) = delete;
     RenderQueue& operator=(const RenderQueue&) = delete;
@@ -28,18 +42,23 @@ class RenderQueue {
     void triangles(const Image& image, const std::vector<Vertex>& vertices);
     void flush();
     [[nodiscard]] int drawCalls() const { return m_calls; }
+    // An opaque picture covers the whole view, so nothing shows of what lies under the frame.
+    [[nodiscard]] bool covered() const { return m_covered; }
 
   private:
     void use(const Image& image);
     void add(const Vertex& a, const Vertex& b, const Vertex& c);
     void clipRect(Vertex& bl, Vertex& br, Vertex& tl, Vertex& tr) const;
+    // The four corners cover the view as an upright rectangle.
+    [[nodiscard]] bool isCover(const Vertex& a, const Vertex& d, Vec2 b, Vec2 c) const;
 
     Backend& m_backend;
     Rect m_view;
     Rect m_guard;  // the view with a margin of its own size on every side
-    const Image* m_image = nullptr;
-    std::vector<Vertex> m_vertices;
+    std::vector<Vertex>& m_vertices;
+    std::vector<Batch>& m_batches;
     int m_calls = 0;
+    bool m_covered = false;
 };
 
 [[nodiscard]] Color4B tintOf(Color3B color, float opacity);

@@ -3,6 +3,7 @@
 // in points is the picture's size in pixels.
 
 #include <string>
+#include <vector>
 
 #include "engine/node.h"
 
@@ -26,6 +27,9 @@ class Sprite : public Node {
     [[nodiscard]] const char* kind() const override { return "sprite"; }
     [[nodiscard]] std::string dumpDetails() const override;
     void draw(RenderQueue& queue, const Affine& world, float opacity) const override;
+    void collectImages(std::vector<const Image*>& out) const override {
+        if (m_image != nullptr) out.push_back(m_image);
+    }
 
   private:
     std::string m_file;

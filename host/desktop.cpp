@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/platform/sdl/sdl_desktop.h"
 #include "engine/trace.h"
 #include "game/app/game_application.h"
+#include "host/runner.h"
 #include "host/session.h"
 
 namespace fretbloom::host {
@@ -87,11 +89,19 @@ bool attachTrace(engine::Engine& engine, const HostOptions& options, std::ofstre
 }  // namespace
 
 int runDesktop(const HostOptions& options) {
+    // A script is read and checked whole before the window opens, as the runner does.
+    std::vector<ScriptCommand> script;
+    std::string error;
+    if (!options.script.empty()) {
+        if (const int failed = loadScript(options.script, script, error); failed != 0) {
+            std::fprintf(stderr, failed == 1 ? "fretbloom: %s\n" : "%s\n", error.c_str());
+            return failed;
+        }
+    }
     GameApplication app;
     // The context attributes must be known before the window is made.
     app.initContextAttributes();
     engine::SdlDesktop desktop;
-    std::string error;
     if (!desktop.open(options.windowWidth, options.windowHeight, engine::View::contextAttributes(),
                       error)) {
         std::fprintf(stderr, "fretbloom: %s; %s\n", error.c_str(), kHeadlessHint);
@@ -109,10 +119,24 @@ int runDesktop(const HostOptions& options) {
     desktop.restartClock();
     launchGame(engine, app, options, desktop.outputSize());
     const engine::View* view = engine.director().view();
-    desktop.run(engine, view != nullptr ? view->name() : "Fretbloom",
-                {.background = [&] { enterBackground(engine, app); },
-                 .foreground = [&] { enterForeground(engine, app); },
-                 .shotPath = nextShotName});
+    const engine::DesktopCallbacks callbacks{.background = [&] { enterBackground(engine, app); },
+                                             .foreground = [&] { enterForeground(engine, app); },
+                                             .shotPath = nextShotName};
+    const std::string title = view != nullptr ? view->name() : "Fretbloom";
+    if (options.script.empty()) {
+        desktop.run(engine, title, callbacks);
+        return 0;
+    }
+    // The script in real time: each of its frames is a tick of the wall clock, and real input
+    // is taken as well.
+    desktop.start(engine, title, callbacks);
+    const bool played = playScript(
+        engine, app, options, script, [&](long n) { return desktop.runTicks(n); }, error);
+    desktop.finish();
+    if (!played) {
+        std::fprintf(stderr, "fretbloom: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }
 

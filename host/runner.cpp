@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -73,27 +74,23 @@ bool point(const Args& a) {
     return idOk && floats(a, 0, 2);
 }
 
+// Plays commands against a launched game. frames(n) runs n frames: the headless runner at
+// once on its virtual clock, the desktop in real time in its window; false once no frame can
+// run any more (the window was closed).
 class Runner {
   public:
-    Runner(const HostOptions& options, std::ostream& trace)
-        : m_options(options),
-          m_engine(engine::EngineConfig{options.resourcesDir, options.storePath,
-                                        options.seed.value_or(1), &trace},
-                   &m_backend) {
-        m_engine.trace().setClock([this] { return m_clock; });
-    }
+    Runner(engine::Engine& engine, GameApplication& app, const HostOptions& options,
+           std::function<bool(long)> frames)
+        : m_options(options), m_engine(engine), m_app(app), m_frames(std::move(frames)) {}
 
     // False when a command failed or the trace could not be written; error says which.
     bool run(const std::vector<ScriptCommand>& script, std::string& error);
 
-    [[nodiscard]] bool ended() { return m_engine.director().hasEnded(); }
+    [[nodiscard]] bool ended() { return m_engine.director().hasEnded() || m_closed; }
     [[nodiscard]] bool traceFailed() { return m_engine.trace().failed(); }
 
     void frames(long n) {
-        for (long i = 0; i < n && !ended() && !traceFailed(); ++i) {
-            ++m_clock;
-            m_engine.frame();
-        }
+        if (!m_closed && !m_frames(n)) m_closed = !m_engine.director().hasEnded();
     }
 
     // X Y [finger] as checked by point().
@@ -129,11 +126,11 @@ class Runner {
     }
 
   private:
-    HostOptions m_options;
-    engine::HeadlessBackend m_backend;
-    engine::Engine m_engine;
-    GameApplication m_app;
-    std::uint64_t m_clock = 0;
+    const HostOptions& m_options;
+    engine::Engine& m_engine;
+    GameApplication& m_app;
+    std::function<bool(long)> m_frames;
+    bool m_closed = false;
 };
 
 // Every command in one place: its name, the check of its arguments (run before the first
@@ -249,9 +246,6 @@ const Command* find(const std::string& name) {
 }
 
 bool Runner::run(const std::vector<ScriptCommand>& script, std::string& error) {
-    launchGame(
-        m_engine, m_app, m_options,
-        {static_cast<float>(m_options.windowWidth), static_cast<float>(m_options.windowHeight)});
     for (const ScriptCommand& c : script) {
         if (ended() || traceFailed()) break;
         if (!find(c.name)->run(*this, c.args, error)) return false;
@@ -310,6 +304,7 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
 std::string usage() {
     return "usage: fretbloom [--resources DIR] [--store FILE] [--seed N] [--window WxH]\n"
            "                 [--banner top|bottom] [--banner-scale F]\n"
+           "                 [--script FILE [--trace FILE] [--shots DIR]]   (in real time)\n"
            "       fretbloom --headless --script FILE [--trace FILE] [--shots DIR] [same "
            "options]\n";
 }
@@ -377,24 +372,31 @@ bool parseOptions(int argc, char** argv, HostOptions& out, std::string& error, b
             return false;
         }
     }
-    if (!out.script.empty() && !out.headless) {
-        error = "--script needs --headless";
-        return false;
-    }
     return true;
 }
 
+int loadScript(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
+    std::string text;
+    if (!readScript(path, text, error)) return 1;
+    return parseScript(text, out, error) ? 0 : 2;
+}
+
+bool playScript(engine::Engine& engine, GameApplication& app, const HostOptions& options,
+                const std::vector<ScriptCommand>& script, std::function<bool(long)> frames,
+                std::string& error) {
+    Runner runner(engine, app, options, std::move(frames));
+    return runner.run(script, error);
+}
+
 int runHeadless(const HostOptions& options) {
-    std::string text = "wait 10\n";  // without a script: a short look at the game
-    std::string error;
-    if (!options.script.empty() && !readScript(options.script, text, error)) {
-        std::cerr << "fretbloom: " << error << '\n';
-        return 1;
-    }
     std::vector<ScriptCommand> script;
-    if (!parseScript(text, script, error)) {
+    std::string error;
+    if (options.script.empty()) {
+        parseScript("wait 10\n", script, error);  // without a script: a short look at the game
+    } else if (const int failed = loadScript(options.script, script, error); failed != 0) {
+        if (failed == 1) error = "fretbloom: " + error;
         std::cerr << error << '\n';
-        return 2;
+        return failed;
     }
     std::ofstream traceFile;
     std::ostream* trace = &std::cout;
@@ -408,9 +410,25 @@ int runHeadless(const HostOptions& options) {
         }
         trace = &traceFile;
     }
-    Runner runner(options, *trace);
-    if (runner.run(script, error)) return 0;
-    if (runner.traceFailed()) error = "cannot write trace " + traceName;
+    engine::HeadlessBackend backend;
+    engine::Engine engine(engine::EngineConfig{options.resourcesDir, options.storePath,
+                                               options.seed.value_or(1), trace},
+                          &backend);
+    // The runner's clock: frames run, background included.
+    std::uint64_t clock = 0;
+    engine.trace().setClock([&clock] { return clock; });
+    GameApplication app;
+    launchGame(engine, app, options,
+               {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
+    const auto frames = [&](long n) {
+        for (long i = 0; i < n && !engine.director().hasEnded() && !engine.trace().failed(); ++i) {
+            ++clock;
+            engine.frame();
+        }
+        return true;
+    };
+    if (playScript(engine, app, options, script, frames, error)) return 0;
+    if (engine.trace().failed()) error = "cannot write trace " + traceName;
     std::cerr << "fretbloom: " << error << '\n';
     return 1;
 }

@@ -20,6 +20,7 @@ class RecordingBackend : public fretbloom::engine::HeadlessBackend {
 
     void beginFrame(fretbloom::engine::Color4B c) override {
         calls.clear();
+        clear = c;
         HeadlessBackend::beginFrame(c);
     }
     void drawTriangles(const fretbloom::engine::Image& image,
@@ -51,6 +52,7 @@ class RecordingBackend : public fretbloom::engine::HeadlessBackend {
     }
 
     std::vector<Call> calls;
+    fretbloom::engine::Color4B clear;  // the last frame's
 };
 
 }  // namespace fbtest

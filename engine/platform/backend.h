@@ -26,7 +26,8 @@ class Backend {
     virtual ~Backend() = default;
 
     // Graphics. A backend uploads an image the first time it is drawn and again whenever
-    // image.generation() changes; image.id() is unique for the process.
+    // image.generation() changes; image.id() is unique for the process. A clear colour with
+    // alpha 0 says that opaque pictures cover the whole view: the clear may be skipped.
     virtual void beginFrame(Color4B clear) = 0;
     virtual void drawTriangles(const Image& image, std::span<const Vertex> vertices) = 0;
     virtual void endFrame() = 0;
@@ -38,6 +39,8 @@ class Backend {
     // played (missing, undecodable, no device). A paused sound is not playing until resumed.
     virtual bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
                            float gain) = 0;
+    // The file will be played soon: a backend may decode it ahead, off the main thread.
+    virtual void preloadSound(const std::string& path) { (void)path; }
     virtual void stopSound(int id) = 0;
     virtual void stopAllSounds() = 0;
     virtual void pauseAllSounds() = 0;

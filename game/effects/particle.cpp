@@ -19,6 +19,7 @@ Particle::Particle() : Overlay(kRow) {}
 
 void Particle::showParticle(Vec2 position, bool levelComplete, float delay) {
     m_burstPosition = position;
+    engine().audio().preloadEffects({"completion.mp3"});  // decoded while the delay runs
     if (levelComplete) {
         scheduleOnce([this] { levelCompleteParticle(); }, delay, "levelCompleteParticle");
     } else {

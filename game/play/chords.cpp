@@ -21,12 +21,22 @@ const FrameRow kRow{.name = "Chords",
                     .perFrame = true,
                     .touchOn = true};
 constexpr float kSlideSeconds = 0.5f;
+
+// The strings of the chord now chosen, and the click, decoded before the first strum.
+void preloadChordSounds(int chord) {
+    std::vector<std::string> files{"buttons.mp3"};
+    const int base = play::chordSoundBase(chord);
+    for (int s = 1; s <= play::kStrings; ++s)
+        files.push_back(formatString("ChordsSnd%d.mp3", base + s));
+    engine().audio().preloadEffects(files);
+}
 }  // namespace
 
 Chords::Chords() : Screen(kRow) {}
 
 void Chords::buildContent() {
     selectedChord = 1;
+    preloadChordSounds(selectedChord);
     m_background = scaledSprite("Melody_Bg.png", {POSX * 512, POSY * 384});
 
     for (int g = 1; g <= play::kGuitars; ++g) {
@@ -124,6 +134,7 @@ void Chords::chooseChord(Vec2 at) {
         if (!button->boundingBox().containsPoint(onPanel) || button->isVisible()) continue;
         selectedChord = n;
         engine().audio().playEffect("buttons.mp3");
+        preloadChordSounds(selectedChord);
         for (int k = 1; k <= play::kChordButtons; ++k) m_chordButtons[k]->setVisible(false);
         button->setVisible(true);
         return;

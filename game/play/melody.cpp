@@ -30,6 +30,11 @@ constexpr float kSlideSeconds = 0.5f;
 Melody::Melody() : Screen(kRow) {}
 
 void Melody::buildContent() {
+    std::vector<std::string> sounds;
+    for (int s = 1; s <= play::kStrings; ++s) {
+        sounds.push_back(formatString("guitar%d_melodySnd%d.mp3", whichLevel, s));
+    }
+    engine().audio().preloadEffects(sounds);
     m_background =
         scaledSprite(formatString("Melody_Guitar%d.png", whichLevel), {POSX * 512, POSY * 384});
 

@@ -25,6 +25,9 @@ const FrameRow kRow{.name = "PlayGuitar",
 PlayGuitar::PlayGuitar() : Screen(kRow) {}
 
 void PlayGuitar::buildContent() {
+    std::vector<std::string> sounds;
+    for (int n = 1; n <= play::kNotes; ++n) sounds.emplace_back(play::kNotePaths[n].sound);
+    engine().audio().preloadEffects(sounds);
     m_background = scaledSprite("PlayGuitar_bg.png", {POSX * 512, POSY * 384});
     m_strings = scaledSprite("PG_alltaar.png", windowPoint(play::kPlayAlongStrings, POSX, POSY));
 

@@ -53,6 +53,9 @@ Sprite* Guitar_Repair::addHeld(const char* picture) {
 }
 
 void Guitar_Repair::buildContent() {
+    engine().audio().preloadEffects({"buttons.mp3", "drop.mp3", "glue.mp3", "paint sound.mp3",
+                                     "plucker pick.mp3", "screw_driver.mp3", "tissue-rub.mp3",
+                                     "well-done.mp3", "completion.mp3"});
     buildBench();
     buildPins();
     buildSpotMarkers();

@@ -37,6 +37,8 @@ void LevelScreen::beforeCommonChildren() {
 }
 
 void LevelScreen::buildContent() {
+    engine().audio().preloadEffects(
+        {"Select A Guitar.mp3", "glossy_click_01.mp3", "tinkle_click_01.mp3", "buttons.mp3"});
     const auto at = [this](Vec2 p) { return Vec2{POSX * p.x, POSY * p.y}; };
     m_background = scaledSprite("LevelScreen_Bg.png", at(layout::kBackground));
     m_back = scaledSprite("Setting_Back.png", at(layout::kBack), 10);

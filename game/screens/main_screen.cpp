@@ -27,6 +27,8 @@ constexpr int kInteractive = 255;
 MainScreen::MainScreen() : Screen(kRow) {}
 
 void MainScreen::buildContent() {
+    engine().audio().preloadEffects(
+        {"buttons.mp3", "magical_sweep_02.mp3", "Zadaviva Revi Zivaza.mp3"});
     m_background = scaledSprite("MainScreen_Bg.png", {POSX * 512, POSY * 384});
 
     const Vec2 lightAt[3] = {{173, 463}, {504, 437}, {841, 474}};

@@ -34,6 +34,7 @@ void NewLevelScreen::beforeCommonChildren() {
 }
 
 void NewLevelScreen::buildContent() {
+    engine().audio().preloadEffects({"glossy_click_01.mp3", "buttons.mp3"});
     m_scroll = Layer::create();
     addChild(m_scroll, 0);
     m_scroll->setPosition(layout::kSlideFrom, 0);

@@ -32,6 +32,7 @@ void setting_penal::beforeCommonChildren() {
 }
 
 void setting_penal::buildContent() {
+    engine().audio().preloadEffects({"buttons.mp3"});
     m_back = Sprite::create("Setting_Back.png");
     m_back->setPosition(POSX * panel_layout::kBack.x, POSY * panel_layout::kBack.y);
     m_back->setScale(POSX * m_buttonScale, POSY * m_buttonScale);

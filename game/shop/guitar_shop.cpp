@@ -53,6 +53,8 @@ void GuitarShop::beforeCommonChildren() {
 }
 
 void GuitarShop::buildContent() {
+    engine().audio().preloadEffects({"TaponGuitar.mp3", "buttons.mp3", "PS_selectPayment.mp3",
+                                     "Button_Click.mp3", "YourBill.mp3"});
     m_cartButton = Sprite::create("GS_Checkout.png");
     m_cartButton->setScale(scaleAvg);
     addChild(m_cartButton, 5);

@@ -34,6 +34,12 @@ constexpr Color4B kWhite{255, 255, 255, 255};
 GuitarShopPayment::GuitarShopPayment() : Screen(kRow) {}
 
 void GuitarShopPayment::buildContent() {
+    // Cash and card alike, so that no voice waits for its decoding.
+    engine().audio().preloadEffects(
+        {"InsertAtm.mp3", "PaytotalAmountWithCash.mp3", "tool_pick_up.mp3", "CoinCollect.mp3",
+         "PaymentSucessfull.mp3", "buttons.mp3", "PS_Card.mp3", "EnterTotalAmount.mp3",
+         "pop_13.mp3", "TaponPayButton.mp3", "ProcessingWait.mp3", "EnterPin.mp3",
+         "PS_CheckingPin.mp3", "PS_Success.mp3", "PS_incorrectPrice.mp3"});
     isCartOpen = false;
     isPaymentOption = false;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -109,69 +110,122 @@ TEST_P(Stepping, ByOneTickByNTicksAndPastTheEndAgree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Stepping,
-    ::testing::Values(
-        StepCase{"move",
-                 [] {
-                     return moveBy(0.5f, {30, 0});
-                 },
-                 30},
-        StepCase{"jump",
-                 [] {
-                     return jumpBy(0.5f, {30, 0}, 40, 2);
-                 },
-                 30},
-        StepCase{"rotate", [] { return rotateTo(0.3f, 90); }, 18},
-        StepCase{"fade", [] { return fadeTo(0.25f, 40); }, 15},
-        StepCase{"sequence",
-                 [] {
-                     return sequence(moveBy(0.1f, {6, 0}), scaleTo(0.1f, 2), hide());
-                 },
-                 12},
-        StepCase{"spawn then more",
-                 [] {
-                     return sequence(spawn(moveBy(0.1f, {6, 0}), fadeTo(0.05f, 0)),
-                                     moveBy(0.1f, {0, 6}));
-                 },
-                 12},
-        StepCase{"repeat",
-                 [] {
-                     return repeat(moveBy(0.1f, {6, 0}), 3);
-                 },
-                 18},
-        StepCase{"repeat of a sequence",
-                 [] {
-                     return repeat(sequence(delay(0.05f), moveBy(0.05f, {3, 3})), 4);
-                 },
-                 24},
-        StepCase{"repeat inside a sequence",
-                 [] {
-                     return sequence(repeat(rotateBy(0.05f, 10), 2), moveBy(0.1f, {0, 9}));
-                 },
-                 12},
-        StepCase{"repeat forever",
-                 [] {
-                     return repeatForever(sequence(moveBy(0.1f, {6, 0}), moveBy(0.05f, {0, 3})));
-                 },
-                 40, true},
-        StepCase{"eased move",
-                 [] {
-                     return ease(Ease::SineInOut, moveBy(0.5f, {30, 0}));
-                 },
-                 30},
-        StepCase{"ease over a sequence runs un-eased",
-                 [] {
-                     return ease(Ease::BackOut, sequence(moveBy(0.1f, {6, 0}), fadeOut(0.1f)));
-                 },
-                 12}),
-    [](const auto& c) {
-        std::string name = c.param.name;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return name;
-    });
+const StepCase kStepCases[] = {
+    StepCase{"move",
+             [] {
+                 return moveBy(0.5f, {30, 0});
+             },
+             30},
+    StepCase{"jump",
+             [] {
+                 return jumpBy(0.5f, {30, 0}, 40, 2);
+             },
+             30},
+    StepCase{"rotate", [] { return rotateTo(0.3f, 90); }, 18},
+    StepCase{"fade", [] { return fadeTo(0.25f, 40); }, 15},
+    StepCase{"sequence",
+             [] {
+                 return sequence(moveBy(0.1f, {6, 0}), scaleTo(0.1f, 2), hide());
+             },
+             12},
+    StepCase{
+        "spawn then more",
+        [] {
+            return sequence(spawn(moveBy(0.1f, {6, 0}), fadeTo(0.05f, 0)), moveBy(0.1f, {0, 6}));
+        },
+        12},
+    StepCase{"repeat",
+             [] {
+                 return repeat(moveBy(0.1f, {6, 0}), 3);
+             },
+             18},
+    StepCase{"repeat of a sequence",
+             [] {
+                 return repeat(sequence(delay(0.05f), moveBy(0.05f, {3, 3})), 4);
+             },
+             24},
+    StepCase{"repeat inside a sequence",
+             [] {
+                 return sequence(repeat(rotateBy(0.05f, 10), 2), moveBy(0.1f, {0, 9}));
+             },
+             12},
+    StepCase{"repeat forever",
+             [] {
+                 return repeatForever(sequence(moveBy(0.1f, {6, 0}), moveBy(0.05f, {0, 3})));
+             },
+             40, true},
+    StepCase{"eased move",
+             [] {
+                 return ease(Ease::SineInOut, moveBy(0.5f, {30, 0}));
+             },
+             30},
+    StepCase{"ease over a sequence runs un-eased",
+             [] {
+                 return ease(Ease::BackOut, sequence(moveBy(0.1f, {6, 0}), fadeOut(0.1f)));
+             },
+             12},
+    StepCase{"nested eases",
+             [] {
+                 return ease(Ease::BackOut, ease(Ease::SineIn, moveBy(0.5f, {30, 0})));
+             },
+             30},
+    StepCase{"eased there and back forever",
+             [] {
+                 return repeatForever(sequence(ease(Ease::SineInOut, scaleTo(0.25f, 1.5f)),
+                                               ease(Ease::SineInOut, scaleTo(0.25f, 1.0f))));
+             },
+             40, true},
+};
+
+std::string caseName(const ::testing::TestParamInfo<StepCase>& c) {
+    std::string name = c.param.name;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Stepping, ::testing::ValuesIn(kStepCases), caseName);
+
+// Mid-way through a leaf the runner steps only that leaf, so a node in the running scene must
+// pass through exactly the states of the whole action stepped a tick at a time.
+class RunnerStepping : public Actions, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(RunnerStepping, ANodeInTheSceneMatchesTheWholeActionEveryFrame) {
+    const StepCase& c = GetParam();
+    Node* n = addNode({10, 20});
+    n->runAction(c.make());
+    Node reference;
+    reference.setPosition(10, 20);
+    ActionPtr whole = c.make();
+    whole->start(&reference);
+    for (int frame = 1; frame <= c.ticks + 5; ++frame) {
+        advance(1);
+        if (!whole->isDone()) whole->step(1);
+        ASSERT_EQ(stateOf(*n), stateOf(reference)) << "frame " << frame;
+    }
+    EXPECT_EQ(n->numberOfRunningActions(), c.endless ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunnerStepping, ::testing::ValuesIn(kStepCases), caseName);
+
+TEST_F(Actions, AnActionStoppedMidWayThroughALeafStaysWhereItStopped) {
+    Node* n = addNode();
+    Action* move = n->runAction(repeatForever(moveBy(1.0f, {60, 0})));
+    n->runAction(sequence(delay(20.0f / 60.0f), callFunc([&] { n->stopAction(move); })));
+    advance(30);
+    EXPECT_FLOAT_EQ(n->position().x, 20.0f);
+    EXPECT_EQ(n->numberOfRunningActions(), 0);
+}
+
+TEST_F(Actions, ACopyKeepsItsEaseAndAnEasedActionHasNoReverse) {
+    const ActionPtr eased = ease(Ease::SineIn, moveBy(1.0f, {60, 0}));
+    Node* n = addNode();
+    n->runAction(eased->clone());
+    advance(30);
+    EXPECT_NEAR(n->position().x, 60.0 * (1.0 - std::cos(std::acos(-1.0) / 4)), 1e-3);
+    EXPECT_EQ(eased->reverse(), nullptr);
+}
 
 TEST_F(Actions, AnEaseOverASequenceIsRefusedWithOneNoteAndStillRunsItAll) {
     Node* n = addNode();

@@ -282,6 +282,67 @@ TEST_F(Events, NothingIsDeliveredOrRunOnceTheApplicationHasEnded) {
     EXPECT_EQ(heard, "E");
 }
 
+// A host may hand over a touch that arrives between two ticks at once; it must count as the
+// next frame's step (1), so that everything after it runs as when the frame delivers it.
+class BetweenTicks : public Events, public ::testing::WithParamInterface<bool> {
+  protected:
+    // Queues a touch and, between ticks, delivers it at once; then runs the frame.
+    void touchThenFrame() {
+        eng().queueTouches(TouchPhase::Began, {{0, {1, 2}}});
+        if (GetParam()) {
+            eng().deliverInputNow();
+            EXPECT_EQ(heard, "t@" + std::to_string(eng().frameCount()) + " ")
+                << "heard before its frame ran";
+        }
+        advance(1);
+    }
+};
+
+TEST_P(BetweenTicks, ATouchCountsAsTheNextFramesFirstStep) {
+    Node* n = child();
+    auto l = std::make_unique<TouchListener>();
+    l->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) {
+        heard += "t@" + std::to_string(eng().frameCount()) + " ";
+        n->runAction(actions::moveBy(2.0f / 60.0f, {10, 0}));
+        n->scheduleOnce([&] { heard += "timer@" + std::to_string(eng().frameCount()) + " "; },
+                        1.0f / 60.0f, "after");
+    };
+    eng().dispatcher().addListener(std::move(l), n);
+    advance(2);
+    touchThenFrame();
+    EXPECT_EQ(heard, "t@3 ");
+    EXPECT_FLOAT_EQ(n->position().x, 0.0f);  // an action started by input first moves next frame
+    advance(1);
+    EXPECT_FLOAT_EQ(n->position().x, 5.0f);
+    EXPECT_EQ(heard, "t@3 timer@4 ");
+    EXPECT_EQ(eng().frameCount(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheFrameAndBetweenTicks, BetweenTicks, ::testing::Bool());
+
+TEST_F(Events, InputBetweenTicksStaysInTheFrameItBeganAndNeverArrivesTwice) {
+    listen(child(), "t");
+    eng().deliverInputNow();  // nothing queued: no frame begins
+    EXPECT_EQ(eng().frameCount(), 0u);
+    eng().queueTouches(TouchPhase::Began, {{0, {1, 2}}});
+    eng().deliverInputNow();
+    eng().queueTouches(TouchPhase::Ended, {{0, {1, 2}}});
+    eng().deliverInputNow();
+    EXPECT_EQ(eng().frameCount(), 1u);
+    eng().queueTouches(TouchPhase::Began, {{0, {1, 2}}});
+    advance(1);  // ends frame 1, delivering what came after the last hand-over
+    EXPECT_EQ(heard, "tt^t");
+    EXPECT_EQ(eng().frameCount(), 1u);
+    advance(1);
+    EXPECT_EQ(heard, "tt^t");
+    EXPECT_EQ(eng().frameCount(), 2u);
+    eng().director().stopAnimation();
+    eng().queueTouches(TouchPhase::Ended, {{0, {1, 2}}});
+    eng().deliverInputNow();
+    EXPECT_EQ(heard, "tt^t");
+    EXPECT_EQ(eng().frameCount(), 2u);
+}
+
 class Background : public Events {
   protected:
     void SetUp() override {

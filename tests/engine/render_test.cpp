@@ -32,12 +32,13 @@ class Drawing : public EngineTest {
 class Batching : public testing::FilesTest {
   protected:
     Batching() : FilesTest("pictures") {
-        for (const auto& [name, red] : {std::pair{"red.png", 255}, std::pair{"blue.png", 0}}) {
+        for (const auto& [name, red] :
+             {std::pair{"red.png", 255}, std::pair{"blue.png", 0}, std::pair{"glass.png", 128}}) {
             std::vector<unsigned char> px(8 * 8 * 4);
             for (std::size_t i = 0; i < px.size(); i += 4) {
                 px[i] = static_cast<unsigned char>(red);
                 px[i + 2] = static_cast<unsigned char>(255 - red);
-                px[i + 3] = 255;
+                px[i + 3] = red == 128 ? 200 : 255;  // the glass lets some through
             }
             stbi_write_png((dir() / name).c_str(), 8, 8, 4, px.data(), 8 * 4);
         }
@@ -66,6 +67,56 @@ TEST_F(Batching, SpritesOfOnePictureInARowAreOneCallAndAnotherPictureBreaksTheRu
     EXPECT_EQ(rec.calls[1].image->pixels()[0], 0);  // the blue one, drawn in its place
     EXPECT_FLOAT_EQ(fbtest::RecordingBackend::bounds(rec.calls[1].vertices, 0, 6).minX(), 196);
 }
+
+// An opaque picture over the whole view hides all that was drawn before it: that is dropped
+// before it reaches the backend, and the backend is told that the frame needs no clear.
+// Anything less than that draws everything.
+struct CoverCase {
+    const char* name;
+    const char* picture;
+    float scale;  // of an 8-point picture at the view's centre
+    float rotation;
+    int opacity;
+    bool hides;
+};
+
+class Covers : public Batching, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(Covers, DropWhatLiesUnderThemOnlyWhenTheyHideItAll) {
+    const CoverCase& c = GetParam();
+    add("red.png", 100);
+    add("glass.png", 200);
+    Sprite* cover = add(c.picture, 512);
+    cover->setPosition(512, 384);
+    cover->setScale(c.scale);
+    cover->setRotation(c.rotation);
+    cover->setOpacity(c.opacity);
+    add("red.png", 300);
+    eng().render(rec);
+    std::vector<const Image*> drawn;
+    std::size_t vertices = 0;
+    for (const auto& call : rec.calls) {
+        drawn.push_back(call.image);
+        vertices += call.vertices.size();
+    }
+    if (c.hides) {
+        const Image* red = eng().images().get("red.png");
+        EXPECT_EQ(drawn, (std::vector<const Image*>{eng().images().get(c.picture), red}));
+    } else {
+        EXPECT_EQ(vertices, 4u * 6u) << "all four quads drawn";
+    }
+    EXPECT_EQ(rec.clear.a, c.hides ? 0 : 255) << "a covered frame needs no clear";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Covers,
+    ::testing::Values(CoverCase{"opaque_over_all", "blue.png", 130, 0, 255, true},
+                      CoverCase{"turned_a_quarter", "blue.png", 130, 90, 255, true},
+                      CoverCase{"faded", "blue.png", 130, 0, 254, false},
+                      CoverCase{"see_through", "glass.png", 130, 0, 255, false},
+                      CoverCase{"turned_at_a_slant", "blue.png", 180, 30, 255, false},
+                      CoverCase{"short_of_the_edges", "blue.png", 120, 0, 255, false}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Drawing, NegativeZChildrenDrawBeforeTheirParentAndHiddenSubtreesNotAtAll) {
     Sprite* parent = Sprite::create("p.png");

@@ -1,5 +1,6 @@
 #include "game/play/chords.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,28 @@ TEST_F(ChordsTest, EveryChordButtonPlaysItsSetOnTheSixStrings) {
         }
     }
     EXPECT_EQ(covered, 40);
+}
+
+// A strum must find its sound decoded: the strings of each chord are asked for ahead, as soon
+// as the chord is chosen, and the click with them.
+TEST_F(ChordsTest, TheChosenChordsSoundsAreDecodedAheadOfTheFirstStrum) {
+    open();
+    const auto preloaded = [&](const std::string& file) {
+        const auto& files = backend.preloaded();
+        return std::any_of(files.begin(), files.end(), [&](const std::string& path) {
+            return path.size() > file.size() && path.ends_with("/" + file);
+        });
+    };
+    EXPECT_TRUE(preloaded("buttons.mp3"));
+    for (int n : {1, 2, 17, 40}) {
+        if (n != 1) tapAt(centre(button(n)));
+        ASSERT_EQ(chords->selectedChord, n);
+        for (int s = 1; s <= 6; ++s) {
+            const std::string file =
+                fe::formatString("ChordsSnd%d.mp3", play::chordSoundBase(n) + s);
+            EXPECT_TRUE(preloaded(file)) << "chord " << n << ": " << file;
+        }
+    }
 }
 
 TEST_F(ChordsTest, TappingTheChosenButtonAgainDoesNothing) {

@@ -161,7 +161,6 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadOptions,
     ::testing::Values(
         BadOption{{"--fly"}, "unknown option '--fly'"},
-        BadOption{{"--script", "a.txt"}, "--script needs --headless"},
         BadOption{{"--headless", "--script"}, "option --script needs a value"},
         BadOption{{"--window", "12"}, "bad --window '12': expected WxH, for example 1280x720"},
         BadOption{{"--seed", "-3"}, "bad --seed '-3': expected a whole number"},

@@ -105,25 +105,5 @@ TEST(FixedStep, FramesPacedAtSixtyWithJitterRunOneTickEach) {
     }
 }
 
-TEST(VsyncProbe, PacedPresentsNeedNoLimiterAndFastOnesDo) {
-    VsyncProbe paced(true);
-    for (int i = 0; i < 300; ++i) paced.addInterval(16'600'000);
-    EXPECT_FALSE(paced.needsLimiter());
-
-    VsyncProbe ignored(true);
-    for (int i = 0; i < VsyncProbe::kWindow - 1; ++i) ignored.addInterval(400'000);
-    EXPECT_FALSE(ignored.needsLimiter());
-    ignored.addInterval(400'000);
-    EXPECT_TRUE(ignored.needsLimiter());
-
-    // A slow start (texture uploads) must not hide a display that never waits.
-    VsyncProbe slowStart(true);
-    for (int i = 0; i < VsyncProbe::kWindow; ++i) slowStart.addInterval(50'000'000);
-    for (int i = 0; i < VsyncProbe::kWindow; ++i) slowStart.addInterval(300'000);
-    EXPECT_TRUE(slowStart.needsLimiter());
-
-    EXPECT_TRUE(VsyncProbe(false).needsLimiter());
-}
-
 }  // namespace
 }  // namespace fretbloom::engine

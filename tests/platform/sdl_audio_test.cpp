@@ -136,5 +136,35 @@ TEST_F(DeviceTest, AnUndecodableSoundIsSilentAndLoggedOnceByName) {
     EXPECT_TRUE(m_engine->audio().isPlaying(good));
 }
 
+TEST_F(DeviceTest, PreloadedSoundsPlayAndAFailedPreloadIsSaidOnceAtItsPlay) {
+    writeFile("broken.mp3", "this is no sound at all");
+    m_engine->audio().preloadEffects({"long.wav", "broken.mp3", "long.wav", "broken.mp3"});
+    m_engine->audio().preloadEffects({"not-there.mp3"});  // left for its play to report
+    EXPECT_EQ(countInTrace("not-there.mp3"), 0) << traceText();
+    const int good = m_engine->audio().playEffect("long.wav", true);
+    const int bad = m_engine->audio().playEffect("broken.mp3");
+    m_engine->audio().playEffect("broken.mp3");
+    EXPECT_TRUE(m_engine->audio().isPlaying(good));
+    EXPECT_FALSE(m_engine->audio().isPlaying(bad));
+    EXPECT_EQ(countInTrace("cannot decode"), 1) << traceText();
+    m_engine->audio().playEffect("not-there.mp3");
+    EXPECT_EQ(countInTrace("asset missing \"not-there.mp3\""), 1) << traceText();
+}
+
+TEST_F(DeviceTest, ClosingWhileTheLoaderIsBusyStopsItCleanly) {
+    for (int i = 0; i < 20; ++i) {
+        writeWav("s" + std::to_string(i) + ".wav", 2000);
+        m_audio.preload(path("s" + std::to_string(i) + ".wav"));
+    }
+    m_audio.close();
+    EXPECT_FALSE(m_audio.isOpen());
+    // Opened again, it decodes afresh and plays.
+    openWith("dummy");
+    ASSERT_TRUE(m_opened);
+    m_audio.preload(path("s3.wav"));
+    EXPECT_TRUE(m_audio.play(1, path("s3.wav"), false, 1.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(m_audio.isPlaying(1));
+}
+
 }  // namespace
 }  // namespace fretbloom::engine::testing

@@ -84,5 +84,46 @@ TEST_F(SdlBackendTest, AnEmptyImageDrawsNothingAndDoesNotFail) {
     EXPECT_EQ(m_backend->textureCount(), 0u);
 }
 
+// An opaque picture drawn fully opaque is copied without blending; drawn faded, or a picture
+// with see-through pixels, it must still blend with what lies under it.
+TEST_F(SdlFixture, OpaquePicturesBlendOnlyWhenDrawnFaded) {
+    writePng("white.png", 64, 64, {255, 255, 255, 255});
+    writePng("red.png", 16, 16, {255, 0, 0, 255});
+    writePng("glass.png", 16, 16, {255, 0, 0, 128});
+    makeEngine();
+    Scene* scene = Scene::create();
+    Sprite* under = Sprite::create("white.png");
+    under->setPosition(100, 100);
+    scene->addChild(under);
+    Sprite* red = Sprite::create("red.png");
+    red->setPosition(90, 100);
+    scene->addChild(red);
+    Sprite* glass = Sprite::create("glass.png");
+    glass->setPosition(110, 100);
+    scene->addChild(glass);
+    run(scene);
+    const auto pixel = [&](int x, int y) {
+        std::uint8_t rgba[4] = {};
+        const SDL_Rect at{x, 768 - y, 1, 1};
+        SDL_RenderReadPixels(m_renderer, &at, SDL_PIXELFORMAT_RGBA32, rgba, 4);
+        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    const std::vector<int> solidRed{255, 0, 0};
+    for (int opacity : {255, 128, 255}) {
+        red->setOpacity(opacity);
+        m_engine->render(*m_backend);
+        const std::vector<int> seen = pixel(90, 100);
+        if (opacity == 255) {
+            EXPECT_EQ(seen, solidRed);
+        } else {
+            EXPECT_EQ(seen[0], 255);
+            EXPECT_NEAR(seen[1], 127, 2);
+            EXPECT_NEAR(seen[2], 127, 2);
+        }
+        const std::vector<int> through = pixel(110, 100);
+        EXPECT_NEAR(through[1], 127, 2) << "opacity " << opacity;
+    }
+}
+
 }  // namespace
 }  // namespace fretbloom::engine::testing

@@ -20,14 +20,4 @@ std::int64_t FixedStep::nanosUntilNextTick() const {
     return (missing + kTicksPerSecond - 1) / kTicksPerSecond;
 }
 
-void VsyncProbe::addInterval(std::int64_t nanos) {
-    if (m_limit) return;
-    m_total += nanos;
-    if (++m_count < kWindow) return;
-    constexpr std::int64_t kFastest = 1'000'000'000 / 75;
-    if (m_total / m_count < kFastest) m_limit = true;
-    m_count = 0;
-    m_total = 0;
-}
-
 }  // namespace fretbloom::engine

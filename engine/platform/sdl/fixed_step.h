@@ -27,21 +27,4 @@ class FixedStep {
     std::int64_t m_scaled = 0;  // nanoseconds * 60, below kSecond after advance()
 };
 
-// Tells whether the display paces presents (vsync honoured). Fed the time between presents
-// while nothing else waits in the loop; once presents come faster than 75 a second over a
-// window of frames, the loop needs its own limiter for good.
-class VsyncProbe {
-  public:
-    static constexpr int kWindow = 30;
-
-    explicit VsyncProbe(bool vsyncRequested) : m_limit(!vsyncRequested) {}
-    void addInterval(std::int64_t nanos);
-    [[nodiscard]] bool needsLimiter() const { return m_limit; }
-
-  private:
-    bool m_limit;
-    int m_count = 0;
-    std::int64_t m_total = 0;
-};
-
 }  // namespace fretbloom::engine

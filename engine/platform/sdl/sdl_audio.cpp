@@ -73,6 +73,7 @@ bool SdlAudio::open() {
 
 void SdlAudio::close() {
     if (!m_open) return;
+    stopLoader();
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : m_chunks) {
         if (chunk != nullptr) Mix_FreeChunk(chunk);
@@ -89,17 +90,70 @@ void SdlAudio::close() {
 }
 
 Mix_Chunk* SdlAudio::chunkFor(const std::string& path) {
-    auto it = m_chunks.find(path);
-    if (it != m_chunks.end()) return it->second;
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return !pending(path); });
+    if (auto it = m_chunks.find(path); it != m_chunks.end()) {
+        if (auto error = m_loadErrors.find(path); error != m_loadErrors.end()) {
+            note("sound: cannot decode \"%s\" (%s); silent", path.c_str(), error->second.c_str());
+            m_loadErrors.erase(error);
+        }
+        return it->second;
+    }
     if (m_cachedBytes > kCacheBudget) trimCache();
+    lock.unlock();
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk == nullptr) {
         note("sound: cannot decode \"%s\" (%s); silent", path.c_str(), Mix_GetError());
-    } else {
-        m_cachedBytes += chunk->alen;
     }
+    lock.lock();
+    if (chunk != nullptr) m_cachedBytes += chunk->alen;
     m_chunks.emplace(path, chunk);
     return chunk;
+}
+
+bool SdlAudio::pending(const std::string& path) const {
+    return m_decoding == path || std::find(m_queue.begin(), m_queue.end(), path) != m_queue.end();
+}
+
+void SdlAudio::preload(const std::string& path) {
+    if (!m_open) return;
+    std::lock_guard lock(m_mutex);
+    if (m_chunks.count(path) != 0 || pending(path)) return;
+    m_queue.push_back(path);
+    if (!m_loader.joinable()) m_loader = std::thread([this] { loaderLoop(); });
+    m_changed.notify_all();
+}
+
+void SdlAudio::loaderLoop() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [&] { return m_stopLoader || !m_queue.empty(); });
+        if (m_stopLoader) return;
+        m_decoding = m_queue.front();
+        m_queue.pop_front();
+        const std::string path = m_decoding;
+        lock.unlock();
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        const std::string error = chunk == nullptr ? Mix_GetError() : "";
+        lock.lock();
+        // The log belongs to the main thread: a failure is said when the file is played.
+        if (chunk == nullptr) m_loadErrors[path] = error;
+        if (chunk != nullptr) m_cachedBytes += chunk->alen;
+        m_chunks.emplace(path, chunk);
+        m_decoding.clear();
+        m_changed.notify_all();
+    }
+}
+
+void SdlAudio::stopLoader() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopLoader = true;
+        m_queue.clear();
+    }
+    m_changed.notify_all();
+    if (m_loader.joinable()) m_loader.join();
+    m_stopLoader = false;
 }
 
 void SdlAudio::trimCache() {

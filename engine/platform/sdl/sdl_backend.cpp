@@ -24,15 +24,17 @@ void SdlBackend::beginFrame(Color4B clear) {
     m_scaleY = static_cast<float>(h) / kDesignHeight;
     m_outputHeight = static_cast<float>(h);
     m_calls = 0;
+    // On the CPU path a clear is a pass over every pixel; a covered frame needs none.
+    if (clear.a == 0) return;
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(m_renderer);
 }
 
-SDL_Texture* SdlBackend::textureFor(const Image& image) {
+SdlBackend::Texture* SdlBackend::textureFor(const Image& image) {
     auto it = m_textures.find(image.id());
     if (it != m_textures.end() && it->second.generation == image.generation()) {
-        return it->second.texture;
+        return &it->second;
     }
     const int w = image.width();
     const int h = image.height();
@@ -66,22 +68,31 @@ SDL_Texture* SdlBackend::textureFor(const Image& image) {
     SDL_UpdateTexture(it->second.texture, nullptr, pixels.data(), w * 4);
     it->second.generation = image.generation();
     ++m_uploads;
-    return it->second.texture;
+    return &it->second;
 }
 
 void SdlBackend::drawTriangles(const Image& image, std::span<const Vertex> vertices) {
     if (vertices.size() < 3) return;
-    SDL_Texture* texture = textureFor(image);
-    if (texture == nullptr) return;
+    Texture* entry = textureFor(image);
+    if (entry == nullptr) return;
+    SDL_Texture* texture = entry->texture;
     m_scratch.resize(vertices.size());
+    bool solid = image.opaque();
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
+        solid = solid && v.color.a == 255;
         SDL_Vertex& out = m_scratch[i];
         out.position.x = v.x * m_scaleX;
         out.position.y = m_outputHeight - v.y * m_scaleY;
         out.tex_coord.x = v.u;
         out.tex_coord.y = v.v;
         out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+    }
+    // An opaque picture drawn fully opaque needs no blending, and the CPU path then copies.
+    const SDL_BlendMode mode = solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode != entry->mode) {
+        SDL_SetTextureBlendMode(texture, mode);
+        entry->mode = mode;
     }
     const int count = static_cast<int>(vertices.size() - vertices.size() % 3);
     if (SDL_RenderGeometry(m_renderer, texture, m_scratch.data(), count, nullptr, 0) != 0 &&
@@ -111,6 +122,10 @@ void SdlBackend::forgetImage(std::uint64_t id) {
 bool SdlBackend::playSound(int id, const std::string& path, bool loop, float pitch, float pan,
                            float gain) {
     return m_audio != nullptr && m_audio->play(id, path, loop, pitch, pan, gain);
+}
+
+void SdlBackend::preloadSound(const std::string& path) {
+    if (m_audio != nullptr) m_audio->preload(path);
 }
 
 void SdlBackend::stopSound(int id) {

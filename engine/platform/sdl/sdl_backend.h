@@ -38,6 +38,7 @@ class SdlBackend : public Backend {
 
     bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
                    float gain) override;
+    void preloadSound(const std::string& path) override;
     void stopSound(int id) override;
     void stopAllSounds() override;
     void pauseAllSounds() override;
@@ -59,9 +60,10 @@ class SdlBackend : public Backend {
         std::uint32_t generation = 0;
         int width = 0;
         int height = 0;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     };
 
-    SDL_Texture* textureFor(const Image& image);
+    Texture* textureFor(const Image& image);
 
     SDL_Renderer* m_renderer;
     SdlAudio* m_audio;

@@ -3,11 +3,11 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <thread>
 
 #include "engine/engine.h"
-#include "engine/platform/sdl/fixed_step.h"
+#include "engine/platform/sdl/gl_probe.h"
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/shot.h"
 #include "engine/trace.h"
@@ -54,51 +54,12 @@ std::string grantedAttributes() {
     return formatString(" (%d,%d,%d,%d,%d,%d)", r, g, b, a, depth, stencil);
 }
 
-// One pass of the event pump: input to the engine, window and app events to the host.
-// Returns false once the window was closed.
-bool pumpEvents(Engine& engine, SdlInput& input, FixedStep& step, SDL_Renderer* renderer,
-                const DesktopCallbacks& callbacks) {
-    bool open = true;
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        switch (input.handle(event)) {
-            case HostEvent::Quit:
-                open = false;
-                break;
-            case HostEvent::Background:
-                if (callbacks.background) callbacks.background();
-                break;
-            case HostEvent::Foreground:
-                if (callbacks.foreground) callbacks.foreground();
-                step.restart();
-                break;
-            case HostEvent::Resized: {
-                int w = 0, h = 0;
-                SDL_GetRendererOutputSize(renderer, &w, &h);
-                engine.director().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
-                break;
-            }
-            case HostEvent::Shot: {
-                const std::string name = callbacks.shotPath ? callbacks.shotPath() : "shot.png";
-                std::string error;
-                if (writeShot(engine, name, &error)) {
-                    note("shot: wrote %s", name.c_str());
-                } else {
-                    note("shot: %s", error.c_str());
-                }
-                break;
-            }
-            case HostEvent::None:
-                break;
-        }
-    }
-    input.flush();
-    return open;
-}
-
 }  // namespace
 
+SdlDesktop::SdlDesktop() = default;
+
 SdlDesktop::~SdlDesktop() {
+    m_input.reset();
     m_audio.close();
     m_backend.reset();
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
@@ -111,6 +72,11 @@ bool SdlDesktop::open(int width, int height, const ContextAttributes& attributes
     SDL_SetMainReady();
     configureSdlInputHints();
     chooseVideoDrivers();
+    // Asked before SDL starts here; a driver named in SDL_RENDER_DRIVER is taken as it is.
+    m_cpuPath = std::getenv("SDL_RENDER_DRIVER") == nullptr && glRendersOnTheCpu();
+    if (m_cpuPath) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // X11 shared memory
+    // Naming a driver turns SDL's batching off; the backend never mixes in GL calls of its own.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     m_sdl = true;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display found (SDL: ") + SDL_GetError() + ")";
@@ -124,8 +90,10 @@ bool SdlDesktop::open(int width, int height, const ContextAttributes& attributes
         error = std::string("cannot open a window (SDL: ") + SDL_GetError() + ")";
         return false;
     }
-    m_renderer =
-        SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // No vsync: a present that waits for the display would hold back input, and the loop
+    // paces itself by waiting on input until the next tick.
+    m_renderer = SDL_CreateRenderer(m_window, -1,
+                                    m_cpuPath ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
     if (m_renderer == nullptr) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (m_renderer == nullptr) {
         error = std::string("cannot draw into a window (SDL: ") + SDL_GetError() + ")";
@@ -133,7 +101,6 @@ bool SdlDesktop::open(int width, int height, const ContextAttributes& attributes
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_renderer, &info);
-    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_rendererName = info.name != nullptr ? info.name : "unknown";
     if (m_rendererName.rfind("opengl", 0) == 0) m_rendererName += grantedAttributes();
     m_backend = std::make_unique<SdlBackend>(m_renderer, &m_audio);
@@ -154,59 +121,126 @@ std::uint64_t SdlDesktop::wallTicks() const {
 }
 
 std::string SdlDesktop::describe() const {
-    return m_rendererName + " renderer, vsync " + (m_vsync ? "asked" : "off");
+    return m_rendererName + " renderer" + (m_cpuPath ? ", chosen as no GPU is present" : "");
 }
 
 void SdlDesktop::run(Engine& engine, const std::string& title, const DesktopCallbacks& callbacks) {
-    Director& director = engine.director();
+    start(engine, title, callbacks);
+    runTicks(-1);
+    finish();
+}
+
+void SdlDesktop::start(Engine& engine, const std::string& title,
+                       const DesktopCallbacks& callbacks) {
+    m_engine = &engine;
+    m_callbacks = callbacks;
     SDL_SetWindowTitle(m_window, title.c_str());
     SDL_ShowWindow(m_window);
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
-    SdlInput input(engine, windowWidth, windowHeight);
-    FixedStep step;
-    step.restart();
-    VsyncProbe probe(m_vsync);
+    m_input = std::make_unique<SdlInput>(engine, windowWidth, windowHeight);
+    m_step.restart();
+    m_started = m_last = Clock::now();
+}
 
-    const Clock::time_point started = Clock::now();
-    Clock::time_point last = started;
-    Clock::time_point lastPresent = started;
-    bool limiting = false;
-    std::uint64_t presents = 0;
-    while (!director.hasEnded()) {
+bool SdlDesktop::handle(const SDL_Event& event) {
+    switch (m_input->handle(event)) {
+        case HostEvent::Quit:
+            m_closed = true;
+            break;
+        case HostEvent::Background:
+            if (m_callbacks.background) m_callbacks.background();
+            break;
+        case HostEvent::Foreground:
+            if (m_callbacks.foreground) m_callbacks.foreground();
+            m_step.restart();
+            m_last = Clock::now();
+            break;
+        case HostEvent::Resized: {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(m_renderer, &w, &h);
+            m_engine->director().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+            break;
+        }
+        case HostEvent::Shot: {
+            const std::string name = m_callbacks.shotPath ? m_callbacks.shotPath() : "shot.png";
+            std::string error;
+            if (writeShot(*m_engine, name, &error)) {
+                note("shot: wrote %s", name.c_str());
+            } else {
+                note("shot: %s", error.c_str());
+            }
+            break;
+        }
+        case HostEvent::None:
+            break;
+    }
+    return !m_closed;
+}
+
+bool SdlDesktop::pumpEvents() {
+    SDL_Event event;
+    while (!m_closed && SDL_PollEvent(&event) != 0) handle(event);
+    m_input->flush();
+    return !m_closed;
+}
+
+void SdlDesktop::waitForTick() {
+    while (!m_closed && m_owed == 0 && !m_input->inBackground()) {
+        const std::int64_t left = m_step.nanosUntilNextTick() - nanosBetween(m_last, Clock::now());
+        if (left <= 0) return;
+        SDL_Event event;
+        const int ms = static_cast<int>((left + 999'999) / 1'000'000);
+        if (SDL_WaitEventTimeout(&event, ms) == 0) continue;
+        if (handle(event)) pumpEvents();
+        m_engine->deliverInputNow();
+        if (m_engine->director().hasEnded()) return;
+    }
+}
+
+bool SdlDesktop::runTicks(long wanted) {
+    Director& director = m_engine->director();
+    long done = 0;
+    while (!m_closed && !director.hasEnded() && (wanted < 0 || done < wanted)) {
         // In the background nothing ticks: wait for the window to come back.
-        if (input.inBackground()) SDL_WaitEventTimeout(nullptr, 100);
-        const bool wasBackground = input.inBackground();
-        if (!pumpEvents(engine, input, step, m_renderer, callbacks)) break;
-        if (wasBackground && !input.inBackground()) last = Clock::now();
+        if (m_input->inBackground()) SDL_WaitEventTimeout(nullptr, 100);
+        if (!pumpEvents()) break;
 
         const Clock::time_point now = Clock::now();
-        const int ticks = input.inBackground() ? 0 : step.advance(nanosBetween(last, now));
-        last = now;
-        for (int i = 0; i < ticks && !director.hasEnded(); ++i) engine.frame();
+        if (!m_input->inBackground()) m_owed += m_step.advance(nanosBetween(m_last, now));
+        m_last = now;
+        const long ticks = wanted < 0 ? m_owed : std::min(m_owed, wanted - done);
+        m_owed -= ticks;
+        const Clock::time_point before = Clock::now();
+        for (long i = 0; i < ticks && !director.hasEnded(); ++i) m_engine->frame();
+        done += ticks;
         if (director.hasEnded()) break;
 
-        if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) == 0) {
-            engine.render(*m_backend);
+        if (ticks > 0 && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) == 0) {
+            const Clock::time_point drawn = Clock::now();
+            m_updateNanos += nanosBetween(before, drawn);
+            m_engine->render(*m_backend);
             m_backend->present();
-            ++presents;
+            m_drawNanos += nanosBetween(drawn, Clock::now());
+            ++m_presents;
         }
-        const Clock::time_point presented = Clock::now();
-        if (!input.inBackground()) probe.addInterval(nanosBetween(lastPresent, presented));
-        lastPresent = presented;
-        if (probe.needsLimiter() && !limiting) {
-            limiting = true;
-            note("window: presents are not paced by the display; limiting to 60 a second");
-        }
-        if (limiting && !input.inBackground()) {
-            std::this_thread::sleep_for(std::chrono::nanoseconds(step.nanosUntilNextTick()));
-        }
+        waitForTick();
     }
-    const double seconds = static_cast<double>(nanosBetween(started, Clock::now())) / 1e9;
-    note("window: %llu ticks and %llu frames in %.2f s",
-         static_cast<unsigned long long>(engine.frameCount()),
-         static_cast<unsigned long long>(presents), seconds);
+    return !m_closed && !director.hasEnded();
+}
+
+void SdlDesktop::finish() {
+    const double seconds = static_cast<double>(nanosBetween(m_started, Clock::now())) / 1e9;
+    const auto ticks = static_cast<double>(std::max<std::uint64_t>(1, m_engine->frameCount()));
+    const auto frames = static_cast<double>(std::max<std::uint64_t>(1, m_presents));
+    note(
+        "window: %llu ticks and %llu frames in %.2f s; update %.1f us a tick, drawing %.1f us a "
+        "frame",
+        static_cast<unsigned long long>(m_engine->frameCount()),
+        static_cast<unsigned long long>(m_presents), seconds,
+        static_cast<double>(m_updateNanos) / 1e3 / ticks,
+        static_cast<double>(m_drawNanos) / 1e3 / frames);
 }
 
 }  // namespace fretbloom::engine

@@ -1,9 +1,11 @@
 #pragma once
 // The desktop platform in one piece: SDL's video, a resizable window with its renderer, sound,
 // input, and the loop that runs ticks from the wall clock with a fixed step and presents
-// frames. The host keeps the choices (options, the store file, what a shot is called) and
-// answers background, foreground and shots through DesktopCallbacks; it includes no SDL.
-// Everything is released in order when the object goes.
+// frames. Between ticks the loop waits on input and hands a touch over as it arrives, as the
+// next frame's first step, so that its sound starts at once. Without a GPU it draws with
+// SDL's software renderer. The host keeps the choices (options, the store file, what a shot
+// is called) and answers background, foreground and shots through DesktopCallbacks; it
+// includes no SDL. Everything is released in order when the object goes.
 
 #include <chrono>
 #include <cstdint>
@@ -12,15 +14,18 @@
 #include <string>
 
 #include "engine/director.h"
+#include "engine/platform/sdl/fixed_step.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_backend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace fretbloom::engine {
 
 class Engine;
+class SdlInput;
 
 struct DesktopCallbacks {
     std::function<void()> background;
@@ -31,7 +36,7 @@ struct DesktopCallbacks {
 
 class SdlDesktop {
   public:
-    SdlDesktop() = default;
+    SdlDesktop();
     ~SdlDesktop();
     SdlDesktop(const SdlDesktop&) = delete;
     SdlDesktop& operator=(const SdlDesktop&) = delete;
@@ -56,17 +61,43 @@ class SdlDesktop {
     // closed. Notes the frames and ticks it ran at the end.
     void run(Engine& engine, const std::string& title, const DesktopCallbacks& callbacks);
 
+    // The same in pieces, for a script played in real time: start(), then runTicks() as often
+    // as wanted (ticks < 0: until the end), then finish(). runTicks() is false once the game
+    // has ended or the window was closed.
+    void start(Engine& engine, const std::string& title, const DesktopCallbacks& callbacks);
+    bool runTicks(long ticks);
+    void finish();
+
   private:
     using Clock = std::chrono::steady_clock;
+
+    // False once the window was closed.
+    bool pumpEvents();
+    bool handle(const SDL_Event& event);
+    // Waits on input until the next tick is due, handing it to the engine as it comes.
+    void waitForTick();
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     bool m_sdl = false;
-    bool m_vsync = false;
+    bool m_cpuPath = false;
     std::string m_rendererName;
     Clock::time_point m_start = Clock::now();
     SdlAudio m_audio;
     std::unique_ptr<SdlBackend> m_backend;
+
+    // The loop, between start() and finish().
+    Engine* m_engine = nullptr;
+    DesktopCallbacks m_callbacks;
+    std::unique_ptr<SdlInput> m_input;
+    FixedStep m_step;
+    Clock::time_point m_started;
+    Clock::time_point m_last;
+    long m_owed = 0;  // ticks due but not run yet, when a caller asked for fewer
+    bool m_closed = false;
+    std::uint64_t m_presents = 0;
+    std::int64_t m_updateNanos = 0;
+    std::int64_t m_drawNanos = 0;
 };
 
 }  // namespace fretbloom::engine
