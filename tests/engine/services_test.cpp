@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 
 #include <stb_image_write.h>
 
 #include "engine/bridge.h"
+#include "engine/director.h"
 #include "engine/label.h"
 #include "engine/particles.h"
 #include "engine/random.h"
@@ -79,6 +81,15 @@ class Sounds : public testing::FilesTest {
         write("junk.mp3", "this is no sound at all");
     }
 };
+
+// Screens preload their sounds each time they are entered: a run of thousands of screen changes
+// must not keep a record of every time.
+TEST_F(Sounds, APreloadAskedAgainAndAgainIsRecordedOnce) {
+    for (int i = 0; i < 1000; ++i) eng().audio().preloadEffects({"a.mp3", "b.mp3"});
+    ASSERT_EQ(backend.preloaded().size(), 2u);
+    EXPECT_TRUE(backend.preloaded()[0].ends_with("/a.mp3"));
+    EXPECT_TRUE(backend.preloaded()[1].ends_with("/b.mp3"));
+}
 
 TEST_F(Sounds, IdsAreNeverReusedAndAStaleIdStopsNothing) {
     Audio& audio = eng().audio();
@@ -207,6 +218,57 @@ TEST_F(Pictures, AWholeFileIsDecodedAtItsOwnSize) {
     EXPECT_EQ(px[3 * 4 + 1], 255);  // white, second row
     EXPECT_EQ(px[5 * 4 + 3], 128);
     EXPECT_EQ(trace(), "");
+}
+
+// At a screen change the cache keeps only what the scenes still alive draw; the rest goes, and
+// its texture with it.
+class PicturesAtAScreenChange : public Pictures {
+  protected:
+    Scene* screen(std::initializer_list<const char*> pictures) {
+        Scene* made = Scene::create();
+        for (const char* p : pictures) made->addChild(Sprite::create(p));
+        return made;
+    }
+    [[nodiscard]] std::uint64_t idOf(const char* picture) {
+        return eng().images().get(picture)->id();
+    }
+};
+
+TEST_F(PicturesAtAScreenChange, OnlyWhatTheNewScreenUsesStays) {
+    for (const char* p : {"a.png", "b.png", "shared.png", "late.png"}) write(p, wholePng());
+    eng().director().replaceScene(screen({"a.png", "shared.png"}));
+    advance(1);
+    const std::uint64_t shared = idOf("shared.png");
+    EXPECT_EQ(eng().images().held(), 2u);  // the first screen's scene left: only its own stay
+
+    Scene* next = screen({"b.png", "shared.png"});
+    eng().director().replaceScene(next);
+    advance(1);
+    EXPECT_EQ(eng().images().held(), 2u);
+    EXPECT_EQ(idOf("shared.png"), shared);
+    const std::uint64_t b = idOf("b.png");
+
+    // A picture the screen takes up later, and one it drops, count by what it draws then.
+    auto* sprite = static_cast<Sprite*>(next->children().front().get());
+    sprite->setPicture("late.png");
+    eng().director().replaceSceneWithFade(screen({"shared.png"}), 0.5f);
+    advance(1);
+    EXPECT_EQ(eng().images().held(), 3u) << "the old screen is still drawn while it fades";
+    advance(30);
+    EXPECT_EQ(eng().images().held(), 1u);
+    EXPECT_EQ(idOf("shared.png"), shared);
+    EXPECT_NE(idOf("b.png"), b) << "decoded afresh";
+}
+
+TEST_F(PicturesAtAScreenChange, AMissingPictureIsReportedOnceAcrossScreens) {
+    eng().director().replaceScene(screen({"gone.png"}));
+    advance(1);
+    eng().director().replaceScene(screen({"gone.png"}));
+    advance(1);
+    eng().director().replaceScene(screen({"gone.png"}));
+    advance(1);
+    EXPECT_EQ(trace().find("asset missing"), trace().rfind("asset missing")) << trace();
+    EXPECT_NE(trace().find("asset missing \"gone.png\""), std::string::npos) << trace();
 }
 
 struct BadPicture {

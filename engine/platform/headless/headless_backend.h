@@ -4,6 +4,7 @@
 // its MP3 frame headers give, counted on the engine's clock while it is not paused; a file
 // with no MP3 frame cannot be played, as a decoder would refuse it.
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +29,11 @@ class HeadlessBackend : public Backend {
 
     bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
                    float gain) override;
+    // Each file once: every screen preloads its sounds again each time it is entered.
+    void preloadSound(const std::string& path) override {
+        if (std::find(m_preloaded.begin(), m_preloaded.end(), path) == m_preloaded.end())
+            m_preloaded.push_back(path);
+    }
     void stopSound(int id) override;
     void stopAllSounds() override;
     void pauseAllSounds() override;
@@ -36,6 +42,8 @@ class HeadlessBackend : public Backend {
     void advanceClock(int ticks) override;
 
     [[nodiscard]] const std::map<int, SoundState>& sounds() const { return m_sounds; }
+    // Every file a preload asked for, in the order first asked.
+    [[nodiscard]] const std::vector<std::string>& preloaded() const { return m_preloaded; }
     [[nodiscard]] int drawCallsLastFrame() const { return m_lastCalls; }
     [[nodiscard]] std::size_t verticesLastFrame() const { return m_lastVertices; }
 
@@ -43,6 +51,7 @@ class HeadlessBackend : public Backend {
     // Lengths by path: a sound played again is not read again.
     std::map<std::string, std::optional<int>> m_lengths;
     std::map<int, SoundState> m_sounds;
+    std::vector<std::string> m_preloaded;
     int m_calls = 0;
     int m_lastCalls = 0;
     std::size_t m_vertices = 0;
