@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -156,7 +157,10 @@ std::string describe(const Held& h) {
                         h.timers, h.actions, h.listeners, h.pictures);
 }
 
+// What the process holds, once the allocator has handed back the pages it keeps free: the big
+// pictures come and go at every screen change, and glibc keeps freed pages unevenly.
 double residentMegabytes() {
+    ::malloc_trim(0);
     long pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576.0;
@@ -187,8 +191,8 @@ TEST(Soak, FiveThousandScreenChangesLeaveTheTitleAsTheyFoundIt) {
     const std::vector<Leg> all = legs();
     std::map<std::string, int> runs;
     fe::Random choose(2024);
-    std::optional<Held> title, warmTitle;
-    double rssWarm = 0;
+    std::optional<Held> title;
+    std::optional<double> rssWarm;
     int titleVisits = 0;
     // Past the count, the walk goes on to the title, where the back key ends the game.
     for (;;) {
@@ -199,17 +203,12 @@ TEST(Soak, FiveThousandScreenChangesLeaveTheTitleAsTheyFoundIt) {
             ++titleVisits;
             const Held now = held(game.eng());
             if (!title) title = now;
-            // Pictures stay cached once seen: the baseline of pictures and of memory is taken
-            // once every screen has been shown.
+            ASSERT_EQ(now, *title) << "title visit " << titleVisits << ": " << describe(now)
+                                   << "; first visit: " << describe(*title);
+            // Memory is measured from the first visit after every screen has been shown once,
+            // when what is made once a process (fonts, particle files, sound lengths) is made.
             const std::set<std::string> seen(arrivals.begin(), arrivals.end());
-            if (!warmTitle && seen.size() == 10) {
-                warmTitle = now;
-                rssWarm = residentMegabytes();
-            }
-            const Held expected{title->nodes, title->timers, title->actions, title->listeners,
-                                warmTitle ? warmTitle->pictures : now.pictures};
-            ASSERT_EQ(now, expected) << "title visit " << titleVisits << ": " << describe(now)
-                                     << "; first visit: " << describe(*title);
+            if (!rssWarm && seen.size() == 10) rssWarm = residentMegabytes();
             if (static_cast<int>(arrivals.size()) - 1 >= kChanges) break;
         }
         std::vector<const Leg*> choices;
@@ -233,14 +232,14 @@ TEST(Soak, FiveThousandScreenChangesLeaveTheTitleAsTheyFoundIt) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
     for (const Leg& leg : all) EXPECT_GT(runs[leg.name], 0) << "never went: " << leg.name;
-    ASSERT_TRUE(warmTitle);
-    EXPECT_LE(rssEnd - rssWarm, 5.0) << "resident memory from " << rssWarm << " MB to " << rssEnd;
+    ASSERT_TRUE(rssWarm);
+    EXPECT_LE(rssEnd - *rssWarm, 5.0) << "resident memory from " << *rssWarm << " MB to " << rssEnd;
     std::cout << "soak: " << arrivals.size() - 1 << " screen changes by " << all.size() << " ways, "
               << titleVisits << " title visits, " << game.eng().frameCount() / 60
               << " s of game time in " << secs << " s\n"
-              << "soak: at the title: " << describe(*warmTitle) << "\n"
+              << "soak: at the title: " << describe(*title) << "\n"
               << formatString("soak: resident memory %.1f MB once warm, %.1f MB at the end\n",
-                              rssWarm, rssEnd);
+                              *rssWarm, rssEnd);
 }
 
 }  // namespace
