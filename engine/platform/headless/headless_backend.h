@@ -4,6 +4,7 @@
 // its MP3 frame headers give, counted on the engine's clock while it is not paused; a file
 // with no MP3 frame cannot be played, as a decoder would refuse it.
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,7 +29,11 @@ class HeadlessBackend : public Backend {
 
     bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
                    float gain) override;
-    void preloadSound(const std::string& path) override { m_preloaded.push_back(path); }
+    // Each file once: every screen preloads its sounds again each time it is entered.
+    void preloadSound(const std::string& path) override {
+        if (std::find(m_preloaded.begin(), m_preloaded.end(), path) == m_preloaded.end())
+            m_preloaded.push_back(path);
+    }
     void stopSound(int id) override;
     void stopAllSounds() override;
     void pauseAllSounds() override;
@@ -37,7 +42,7 @@ class HeadlessBackend : public Backend {
     void advanceClock(int ticks) override;
 
     [[nodiscard]] const std::map<int, SoundState>& sounds() const { return m_sounds; }
-    // Every file a preload asked for, in order.
+    // Every file a preload asked for, in the order first asked.
     [[nodiscard]] const std::vector<std::string>& preloaded() const { return m_preloaded; }
     [[nodiscard]] int drawCallsLastFrame() const { return m_lastCalls; }
     [[nodiscard]] std::size_t verticesLastFrame() const { return m_lastVertices; }
