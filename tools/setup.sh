@@ -58,13 +58,15 @@ fb_install() {
     apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
-# fb_build TYPE [DIR [CMAKE OPTION...]]: configures and builds DIR (default $BUILD_DIR).
+# fb_build TYPE [DIR [CMAKE OPTION...]]: configures and builds DIR (default $BUILD_DIR);
+# FB_TARGETS, when set, names the only targets to build (./play needs no tests).
 fb_build() {
     local type="${1:-RelWithDebInfo}"
     local dir="${2:-$BUILD_DIR}"
     shift $(($# < 2 ? $# : 2))
     cmake -S "$FB_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DFB_WERROR="${CI:+ON}" "$@" >/dev/null
-    cmake --build "$dir" -j "$FB_JOBS"
+    # shellcheck disable=SC2086
+    cmake --build "$dir" -j "$FB_JOBS" ${FB_TARGETS:+--target $FB_TARGETS}
 }
 
 # The AddressSanitizer and UndefinedBehaviorSanitizer build, on the main build's assets.
