@@ -7,6 +7,26 @@
 
 namespace fretbloom::engine {
 
+namespace {
+std::size_t g_liveActions = 0;
+}
+
+Action::Counted::Counted() {
+    ++g_liveActions;
+}
+
+Action::Counted::Counted(const Counted&) {
+    ++g_liveActions;
+}
+
+Action::Counted::~Counted() {
+    --g_liveActions;
+}
+
+std::size_t Action::liveCount() {
+    return g_liveActions;
+}
+
 int secondsToTicks(float seconds) {
     if (!(seconds > 0.0f)) return 0;
     const double ticks = std::ceil(static_cast<double>(seconds) * 60.0 - 0.001);

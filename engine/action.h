@@ -37,6 +37,9 @@ class Action {
   public:
     virtual ~Action() = default;
 
+    // Actions alive in the process, running or held by a composite; for leak checks.
+    [[nodiscard]] static std::size_t liveCount();
+
     // Captures the start values from the target; called when the action (re)starts.
     virtual void start(Node* target);
     // Advances by ticks (0 runs what is instant) and returns the ticks left unused.
@@ -74,7 +77,16 @@ class Action {
     Node* m_target = nullptr;
 
   private:
+    // Counts the actions alive, copies included.
+    struct Counted {
+        Counted();
+        Counted(const Counted&);
+        Counted& operator=(const Counted&) = default;
+        ~Counted();
+    };
+
     int m_tag = -1;
+    Counted m_counted;
 };
 
 // An action that changes its target as a function of the fraction t in [0, 1], through an

@@ -1,5 +1,6 @@
 #include "engine/audio.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/mp3_length.h"
@@ -39,7 +40,8 @@ void Audio::preloadEffects(const std::vector<std::string>& files) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         m_backend->preloadSound(path);
-        m_preloaded.push_back(path);
+        if (std::find(m_preloaded.begin(), m_preloaded.end(), path) == m_preloaded.end())
+            m_preloaded.push_back(path);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Runs one scene at a time. A replacement builds the new scene at once; at step (5) of the
-// frame it becomes the running scene. With a fade, the old scene is frozen (drawn, not
-// stepped) and no scene receives input until the fade ends. The director owns the running,
+// frame it becomes the running scene. Input of that frame still queued when it is asked for
+// is dropped. With a fade, the old scene is frozen (drawn, not stepped) and no scene receives
+// input until the fade ends. The director owns the running,
 // incoming and outgoing scenes.
 
 #include <functional>
@@ -64,6 +65,8 @@ class Director {
     void replaceSceneWithFade(Scene* scene, float seconds, Color3B color = {0, 0, 0});
 
     [[nodiscard]] Scene* runningScene() const { return m_running.get(); }
+    // A replacement was asked for in this frame and takes over at its step (5).
+    [[nodiscard]] bool hasPendingScene() const { return m_pending != nullptr; }
     [[nodiscard]] Scene* outgoingScene() const { return m_outgoing.get(); }
     [[nodiscard]] Scene* pendingScene() const { return m_pending.get(); }
     // True once after a scene has left for good (replaced, or at the end of its fade out).

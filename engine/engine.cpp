@@ -120,6 +120,8 @@ void Engine::deliverInput() {
     queued.swap(m_input);
     for (const QueuedInput& in : queued) {
         if (m_director.hasEnded()) return;
+        // A scene that asked to be replaced has left: the rest of the frame's input is not its.
+        if (m_director.hasPendingScene()) return;
         Scene* scene = m_director.runningScene();
         const bool blocked = m_director.isFading();
         if (in.isKey) {

@@ -37,6 +37,8 @@ class Font {
 
   private:
     [[nodiscard]] float advance(std::uint32_t codepoint, std::uint32_t next, float scale) const;
+    // The glyph the font maps a code point to; 0 (the missing glyph) for one it does not have.
+    [[nodiscard]] int glyphOf(std::uint32_t codepoint) const;
 
     std::string m_path;
     std::vector<unsigned char> m_data;

@@ -34,12 +34,39 @@ void forget(std::uint64_t id) {
     if (e != nullptr && e->backend() != nullptr) e->backend()->forgetImage(id);
 }
 
-// Decodes a whole picture file into rgba; false when it cannot be read, is too large or is
-// damaged.
+// Every picture the game names is a PNG, whole: its signature, then chunks that each lie
+// within the file, up to the end chunk. The decoder takes other formats by their content
+// whatever the name says, and it reserves what a chunk's length claims before it looks for
+// the data, so a damaged file of a hundred bytes could cost it gigabytes.
+bool isWholePng(const std::vector<unsigned char>& bytes) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof kSignature ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) {
+        return false;
+    }
+    std::size_t at = sizeof kSignature;
+    while (bytes.size() - at >= 12) {
+        const std::uint64_t length = std::uint64_t{bytes[at]} << 24 | bytes[at + 1] << 16 |
+                                     bytes[at + 2] << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12) return false;
+        const bool end = std::equal(bytes.begin() + static_cast<long>(at) + 4,
+                                    bytes.begin() + static_cast<long>(at) + 8, "IEND");
+        if (end) return true;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
+// Decodes a whole picture file into rgba; false when it cannot be read, is not a whole PNG,
+// is too large or is damaged.
 bool decodePixels(const std::string& name, const std::string& path, int& w, int& h,
                   std::vector<std::uint8_t>& rgba) {
     std::vector<unsigned char> bytes;
     if (!readWholeFile(path, bytes) || bytes.empty() || bytes.size() > INT_MAX) return false;
+    if (!isWholePng(bytes)) {
+        note("picture \"%s\" is not a whole PNG file; left unread", name.c_str());
+        return false;
+    }
     const auto* data = bytes.data();
     const int size = static_cast<int>(bytes.size());
     int n = 0;
@@ -122,6 +149,7 @@ ImageCache::~ImageCache() = default;
 Image* ImageCache::get(const std::string& name) {
     const auto it = m_images.find(name);
     if (it != m_images.end()) return it->second ? it->second.get() : m_placeholder.get();
+    m_asked.insert(name);
     const std::string path = (std::filesystem::path(m_dir) / name).string();
     std::unique_ptr<Image> image = decodePicture(name, path);
     if (image) return m_images.emplace(name, std::move(image)).first->second.get();
@@ -142,6 +170,10 @@ std::size_t ImageCache::held() const {
     return static_cast<std::size_t>(
         std::count_if(m_images.begin(), m_images.end(),
                       [](const auto& named) { return named.second != nullptr; }));
+}
+
+std::vector<std::string> ImageCache::names() const {
+    return {m_asked.begin(), m_asked.end()};
 }
 
 Image* ImageCache::white() {

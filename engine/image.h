@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,11 +72,14 @@ class ImageCache {
     void dropUnused(const std::vector<const Image*>& inUse);
     // Pictures decoded and held.
     [[nodiscard]] std::size_t held() const;
+    // Every name asked for so far, missing and dropped ones included.
+    [[nodiscard]] std::vector<std::string> names() const;
     [[nodiscard]] const std::string& resourcesDir() const { return m_dir; }
 
   private:
     std::string m_dir;
     std::unordered_map<std::string, std::unique_ptr<Image>> m_images;  // null: missing
+    std::set<std::string> m_asked;
     std::unique_ptr<Image> m_placeholder;
     std::unique_ptr<Image> m_white;
 };

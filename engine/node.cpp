@@ -13,6 +13,7 @@ namespace fretbloom::engine {
 
 namespace {
 std::uint64_t g_arrival = 0;
+std::size_t g_liveNodes = 0;
 
 bool childBefore(const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
     if (a->localZOrder() != b->localZOrder()) return a->localZOrder() < b->localZOrder();
@@ -20,9 +21,12 @@ bool childBefore(const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b)
 }
 }  // namespace
 
-Node::Node() = default;
+Node::Node() {
+    ++g_liveNodes;
+}
 
 Node::~Node() {
+    --g_liveNodes;
     // Children go first so that their timers and listeners are gone with them.
     m_children.clear();
     if (Engine* e = Engine::current()) {
@@ -34,6 +38,10 @@ Node::~Node() {
 
 Node* Node::create() {
     return makeNode<Node>();
+}
+
+std::size_t Node::liveCount() {
+    return g_liveNodes;
 }
 
 Node* autorelease(std::unique_ptr<Node> node) {

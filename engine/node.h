@@ -33,6 +33,8 @@ class Node {
     Node& operator=(const Node&) = delete;
 
     static Node* create();
+    // Nodes alive in the process, in a tree or not yet freed; for leak checks.
+    [[nodiscard]] static std::size_t liveCount();
 
     // Set-up hook of subclasses; a false result makes the factory drop the node.
     virtual bool init() { return true; }

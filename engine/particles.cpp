@@ -61,6 +61,12 @@ const ParticleConfig* ParticleCache::get(const std::string& file) {
     return m_configs.emplace(file, std::move(config)).first->second.get();
 }
 
+std::vector<std::string> ParticleCache::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, config] : m_configs) out.push_back(name);
+    return out;
+}
+
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     return makeNode<ParticleSystem>(plistFile);
 }

@@ -26,6 +26,8 @@ class ParticleCache {
     explicit ParticleCache(std::string resourcesDir) : m_dir(std::move(resourcesDir)) {}
     // nullptr when the file cannot be read.
     [[nodiscard]] const ParticleConfig* get(const std::string& file);
+    // Every file asked for so far, unreadable ones included.
+    [[nodiscard]] std::vector<std::string> names() const;
 
   private:
     std::string m_dir;

@@ -121,4 +121,9 @@ std::size_t Scheduler::timerCount() const {
         std::count_if(m_timers.begin(), m_timers.end(), [](const Timer& t) { return !t.dead; }));
 }
 
+std::size_t Scheduler::updateCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_updates.begin(), m_updates.end(), [](const Update& u) { return !u.dead; }));
+}
+
 }  // namespace fretbloom::engine

@@ -31,6 +31,7 @@ class Scheduler {
     void runTimers(std::uint64_t frame);
 
     [[nodiscard]] std::size_t timerCount() const;
+    [[nodiscard]] std::size_t updateCount() const;
 
     // Asked before each callback: once it says true (the application has ended), the rest
     // of the step runs nothing.

@@ -49,6 +49,7 @@ class Store {
     void reload();
 
     [[nodiscard]] const std::string& path() const { return m_path; }
+    [[nodiscard]] const std::map<std::string, Value>& values() const { return m_values; }
     [[nodiscard]] static std::string describe(const Value& value);
 
   private:

@@ -116,6 +116,11 @@ int runDesktop(const HostOptions& options) {
     engine::note("window: %s", desktop.describe().c_str());
     desktop.audio().open();
 
+    // The store file outlives the run, and with it the squeeze of an earlier run with --banner;
+    // this host shows a banner only when told to.
+    if (options.banner.empty() && engine.store().getBool("viewScale")) {
+        engine.store().hostSet("viewScale", false);
+    }
     desktop.restartClock();
     launchGame(engine, app, options, desktop.outputSize());
     const engine::View* view = engine.director().view();

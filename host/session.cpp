@@ -14,12 +14,15 @@ void launchGame(engine::Engine& engine, GameApplication& app, const HostOptions&
     engine.launch(app);
 }
 
+// Once the game has ended it hears nothing more, however long its host stays up.
 void enterBackground(engine::Engine& engine, GameApplication& app) {
+    if (engine.director().hasEnded()) return;
     engine.trace().line("app", "background");
     app.applicationDidEnterBackground();
 }
 
 void enterForeground(engine::Engine& engine, GameApplication& app) {
+    if (engine.director().hasEnded()) return;
     engine.trace().line("app", "foreground");
     app.applicationWillEnterForeground();
 }

@@ -18,6 +18,7 @@ namespace fretbloom::host {
 // size in pixels and launches the application (its first scene runs).
 void launchGame(engine::Engine& engine, GameApplication& app, const HostOptions& options,
                 engine::Size window);
+// Both do nothing once the game has ended.
 void enterBackground(engine::Engine& engine, GameApplication& app);
 void enterForeground(engine::Engine& engine, GameApplication& app);
 

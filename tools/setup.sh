@@ -7,6 +7,8 @@ FB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${FB_BUILD_DIR:-$FB_ROOT/build}"
 # The sanitizer build of ./test, beside the main one.
 SANITIZE_DIR="${FB_SANITIZE_DIR:-$BUILD_DIR-sanitize}"
+# The fuzz build of ./test (clang, libFuzzer), beside them.
+FUZZ_DIR="${FB_FUZZ_DIR:-$BUILD_DIR-fuzz}"
 # Parallel jobs of builds and test runs; FB_JOBS caps them on a shared machine.
 FB_JOBS="${FB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
@@ -17,6 +19,7 @@ FB_PACKAGES=(
     libmp3lame-dev libfreetype-dev lame sox libsox-fmt-mp3 festival festvox-us-slt-hts espeak-ng
     fonts-comfortaa fonts-liberation fonts-dejavu-core
     xvfb xauth
+    clang-14 libclang-rt-14-dev
     # The web build and its browser test: Debian's Emscripten, the acorn its optimiser needs,
     # chromium, and openssl for the certificate of ./play --web --host.
     emscripten node-acorn chromium openssl
@@ -55,13 +58,15 @@ fb_install() {
     apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
-# fb_build TYPE [DIR [CMAKE OPTION...]]: configures and builds DIR (default $BUILD_DIR).
+# fb_build TYPE [DIR [CMAKE OPTION...]]: configures and builds DIR (default $BUILD_DIR);
+# FB_TARGETS, when set, names the only targets to build (./play needs no tests).
 fb_build() {
     local type="${1:-RelWithDebInfo}"
     local dir="${2:-$BUILD_DIR}"
     shift $(($# < 2 ? $# : 2))
     cmake -S "$FB_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DFB_WERROR="${CI:+ON}" "$@" >/dev/null
-    cmake --build "$dir" -j "$FB_JOBS"
+    # shellcheck disable=SC2086
+    cmake --build "$dir" -j "$FB_JOBS" ${FB_TARGETS:+--target $FB_TARGETS}
 }
 
 # The AddressSanitizer and UndefinedBehaviorSanitizer build, on the main build's assets.
@@ -89,4 +94,10 @@ fb_install_web_test() {
     fi
     echo "setup: installing the browser test's npm packages into $dir/node_modules"
     (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
+
+# The libFuzzer targets, built with clang on the main build's assets (their seeds).
+fb_build_fuzz() {
+    CC=clang-14 CXX=clang++-14 fb_build RelWithDebInfo "$FUZZ_DIR" -DFB_FUZZ=ON \
+        -DFB_RESOURCES_FROM="$BUILD_DIR/resources"
 }

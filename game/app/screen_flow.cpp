@@ -7,7 +7,6 @@
 #include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
 #include "game/screens/new_level_screen.h"
-#include "game/screens/placeholder_scene.h"
 #include "game/shop/guitar_shop.h"
 #include "game/shop/guitar_shop_payment.h"
 
@@ -58,5 +57,6 @@ Scene* createSceneFor(ScreenId id) {
         case ScreenId::GuitarShopPayment:
             return GuitarShopPayment::createScene();
     }
-    return placeholderScene(id);
+    // Not a screen of the flow: the title screen, never a blank window.
+    return MainScreen::createScene();
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The one switchboard of the screen flow: every screen that enters another asks for the
-// target's scene here, so a screen that is not built yet is one placeholder entry, and tests
-// can start a walk from any screen.
+// target's scene here, and tests and the monkey can start a walk from any screen.
 
 namespace fretbloom::engine {
 class Scene;

@@ -114,6 +114,51 @@ INSTANTIATE_TEST_SUITE_P(Repair, HeldTool,
                                            Tip{"GR_useTool_7_1.png", ::repair::kPinPickerTip, 0},
                                            Tip{"GR_useTool_7_2.png", ::repair::kPinPickerTip, 0}));
 
+// Guitars, held tools and the marks on the broken guitar are drawn whole: a horn, a star point,
+// the end of a body, a handle or a blotch that runs into the picture's edge is cut off flat on
+// screen. What a tool holds at its tip (a
+// mist, a string, a pin) may reach the top edge, next to the tip.
+struct Whole {
+    const char* picture;
+    bool tipAtTop = false;
+};
+
+class WholeDrawing : public ::testing::TestWithParam<Whole> {};
+
+TEST_P(WholeDrawing, LeavesTheEdgeOfItsPictureClear) {
+    const Whole& want = GetParam();
+    const Pixels p = load(want.picture);
+    ASSERT_TRUE(p.data) << want.picture;
+    int cut = 0;
+    for (int x = 0; x < p.w; ++x) {
+        if (!want.tipAtTop) cut += p.at(x, 0, 3) > 40;
+        cut += p.at(x, p.h - 1, 3) > 40;
+    }
+    for (int y = 0; y < p.h; ++y) cut += (p.at(0, y, 3) > 40) + (p.at(p.w - 1, y, 3) > 40);
+    EXPECT_EQ(cut, 0) << want.picture << ": the drawing runs into the edge at " << cut << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guitars, WholeDrawing,
+    ::testing::Values(Whole{"LS_Levels1.png"}, Whole{"LS_Levels2.png"}, Whole{"LS_Levels3.png"},
+                      Whole{"LS_Levels4.png"}, Whole{"Playarea_Guitar1.png"},
+                      Whole{"Playarea_Guitar2.png"}, Whole{"Playarea_Guitar3.png"},
+                      Whole{"Playarea_Guitar4.png"}, Whole{"GS_item_1.png"}, Whole{"GS_item_2.png"},
+                      Whole{"GS_item_3.png"}, Whole{"GS_item_4.png"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldTools, WholeDrawing,
+    ::testing::Values(Whole{"GR_Tool1_use_1.png", true}, Whole{"GR_Tool1_use_2.png", true},
+                      Whole{"GR_useTool_4.png"}, Whole{"GR_useTool_5_1.png", true},
+                      Whole{"GR_useTool_5_2.png", true}, Whole{"GR_useTool_6_1.png"},
+                      Whole{"GR_useTool_7_1.png", true}, Whole{"GR_useTool_7_2.png", true}));
+
+INSTANTIATE_TEST_SUITE_P(Marks, WholeDrawing,
+                         ::testing::Values(Whole{"Guitar_Dirt1.png"}, Whole{"Guitar_Dirt2.png"},
+                                           Whole{"Guitar_Dirt3.png"}, Whole{"Guitar_Dirt4.png"},
+                                           Whole{"GR_inj_1.png"}, Whole{"GR_inj_2.png"},
+                                           Whole{"GR_inj_3.png"}));
+
 TEST(Pictures, TheBridgeHidesThePullAnchorsUnderIt) {
     // Three close buttons at 0.5 stay shown at (182, 378) for the whole repair; the bridge in
     // each of its states lies over them (z-order 10) and must cover them.

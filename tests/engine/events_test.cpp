@@ -155,6 +155,41 @@ TEST_F(Events, AFadeBlocksInputUntilItEnds) {
     EXPECT_EQ(heard, "n");
 }
 
+// A button that leaves its screen must not leave it twice: what else the child pressed in the
+// same frame (a back key, another finger) would act on a screen that is already going.
+class InputAfterLeaving : public Events, public ::testing::WithParamInterface<float> {};
+
+TEST_P(InputAfterLeaving, TheRestOfTheFrameReachesNoScene) {
+    Node* old = child();
+    Scene* next = Scene::create();
+    Node* fresh = Node::create();
+    next->addChild(fresh);
+    auto leave = std::make_unique<TouchListener>();
+    leave->onTouchesBegan = [&](const std::vector<Touch*>& t, Event*) {
+        heard += "leave" + std::to_string(t[0]->id);
+        if (GetParam() > 0) {
+            eng().director().replaceSceneWithFade(next, GetParam());
+        } else {
+            eng().director().replaceScene(next);
+        }
+    };
+    eng().dispatcher().addListener(std::move(leave), old);
+    listenKeys(old);
+    listen(fresh, "new");
+    listenKeys(fresh);
+    eng().queueTouches(TouchPhase::Began, {{0, {5, 5}}});
+    eng().queueKey(kKeyBack);
+    eng().queueTouches(TouchPhase::Began, {{1, {6, 6}}});
+    advance(1);
+    EXPECT_EQ(heard, "leave0");
+    EXPECT_EQ(eng().director().runningScene(), next);
+    advance(secondsToTicks(GetParam()));
+    tap();
+    EXPECT_EQ(heard, "leave0new");
+}
+
+INSTANTIATE_TEST_SUITE_P(AtOnceAndFading, InputAfterLeaving, ::testing::Values(0.0f, 0.5f));
+
 TEST_F(Events, TouchesArriveAllAtOnceWithTheirOwnStartAndPrevious) {
     Node* n = child();
     std::vector<std::pair<int, Vec2>> seen;

@@ -82,6 +82,15 @@ class Sounds : public testing::FilesTest {
     }
 };
 
+// Screens preload their sounds each time they are entered: a run of thousands of screen changes
+// must not keep a record of every time.
+TEST_F(Sounds, APreloadAskedAgainAndAgainIsRecordedOnce) {
+    for (int i = 0; i < 1000; ++i) eng().audio().preloadEffects({"a.mp3", "b.mp3"});
+    ASSERT_EQ(backend.preloaded().size(), 2u);
+    EXPECT_TRUE(backend.preloaded()[0].ends_with("/a.mp3"));
+    EXPECT_TRUE(backend.preloaded()[1].ends_with("/b.mp3"));
+}
+
 TEST_F(Sounds, IdsAreNeverReusedAndAStaleIdStopsNothing) {
     Audio& audio = eng().audio();
     const int a = audio.playEffect("a.mp3");
@@ -177,6 +186,20 @@ std::string wholePng() {
                                                        static_cast<std::size_t>(size));
         },
         &out, 3, 2, 4, px, 12);
+    return out;
+}
+
+// The same pixels as a JPEG: the decoder reads it whatever the file is called.
+std::string jpegOfWholePng() {
+    const std::uint8_t px[] = {255, 0,   0,   0, 255, 0, 0,   0,   255,
+                               255, 255, 255, 0, 0,   0, 128, 128, 128};
+    std::string out;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<char*>(data),
+                                                       static_cast<std::size_t>(size));
+        },
+        &out, 3, 2, 3, px, 90);
     return out;
 }
 
@@ -332,6 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPicture{"cut after the header", wholePng().substr(0, 40), false},
                       BadPicture{"no pixels at all", "", false},
                       BadPicture{"not a picture", "GIF? no, just text", false},
+                      BadPicture{"a JPEG under a picture name", jpegOfWholePng(), false},
                       BadPicture{"16384 a side", withDeclaredSize(wholePng(), 16384, 16384), true},
                       BadPicture{"one side too long", withDeclaredSize(wholePng(), 4097, 1), true},
                       BadPicture{"declared larger than its pixels",
@@ -341,6 +365,22 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// The decoder reserves what a chunk's length says before it looks for the data: a file of a
+// hundred bytes claiming two gigabytes would cost them.
+TEST_F(Pictures, AChunkLongerThanTheFileIsNotReadAtAll) {
+    std::string png = wholePng();
+    const std::size_t idat = png.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    png.replace(idat - 4, 4, std::string("\x7f\xff\xff\xf0", 4));
+    write("claims.png", png);
+    Sprite* s = Sprite::create("claims.png");
+    EXPECT_TRUE(eng().images().isPlaceholder(s->image()));
+    EXPECT_NE(trace().find("picture \"claims.png\" is not a whole PNG file; left unread"),
+              std::string::npos)
+        << trace();
+    EXPECT_NE(trace().find("asset missing \"claims.png\""), std::string::npos);
+}
 
 class Text : public EngineTest {
   protected:

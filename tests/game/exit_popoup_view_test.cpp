@@ -198,6 +198,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Answer{
                           "a tap on yes over the panel's more-apps", {950, 580}, {950, 580}, 0}));
 
+// The activity selection screen ignores every touch while the flag is set: a second popup
+// opened on the way out would leave the child there with nothing that answers.
+TEST_F(ExitPopupTest, ABackKeyInTheFrameOfYesOpensNoPopupOnTheWayOut) {
+    whichmainlevelselect = 2;
+    const int opens = tracedCount("set rectads=true");
+    touch(TouchPhase::Began, kYes.x, kYes.y);
+    backKey();
+    advance();
+    const std::uint64_t tapped = now();
+    runTo(0.5, static_cast<int>(tapped));
+    EXPECT_TRUE(traced(stamp(tapped) + " running NewLevelScreen"));
+    EXPECT_EQ(tracedCount("set rectads=true"), opens);
+    EXPECT_FALSE(isExitShow);
+}
+
 TEST_F(ExitPopupTest, AYesTouchHeldThroughTheFadeIsNotHeardByTheNextScreen) {
     touch(TouchPhase::Began, kYes.x, kYes.y);
     advance();

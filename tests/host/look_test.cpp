@@ -150,7 +150,7 @@ TEST_F(Look, ThePlayButtonHopsInTheIdleLoopAndLeavingShowsAnotherScreen) {
     // At 6 s after the title's set-up the button is at rest; 0.2 s later it is 100 points up.
     EXPECT_GT(changed(shot("title_idle_6s"), shot("title_idle_hop"), play), 0.3);
     const Box window{0, 0, 1024, 768};
-    EXPECT_GT(changed(shot("title_play_tapped"), shot("placeholder"), window), 0.5);
+    EXPECT_GT(changed(shot("title_play_tapped"), shot("activities"), window), 0.5);
     EXPECT_LT(changed(shot("start_3s"), shot("start_5s"), window), 0.2);
 }
 

@@ -224,6 +224,32 @@ TEST_F(SdlInputTest, LosingTheWindowCancelsTheTouchesStillDown) {
     EXPECT_EQ(m_input->activeTouches(), 0u);
 }
 
+TEST_F(SdlInputTest, APressMadeWhileTheWindowIsAwayEndsNoTouchAfterItsReturn) {
+    // As the host does: no frame runs in the background, so the engine drops the press.
+    auto poll = [this](const std::vector<SDL_Event>& events) {
+        for (HostEvent e : feed(events)) {
+            if (e == HostEvent::Background) m_engine->director().stopAnimation();
+            if (e == HostEvent::Foreground) m_engine->director().startAnimation();
+        }
+    };
+    poll({window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    // The click on the window that brings it back arrives before its focus.
+    poll({mouseButton(SDL_MOUSEBUTTONDOWN, 640, 360), finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f)});
+    poll({window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    poll({mouseMotion(650, 360), finger(SDL_FINGERMOTION, 4, 0.6f, 0.5f)});
+    poll({mouseButton(SDL_MOUSEBUTTONUP, 650, 360), finger(SDL_FINGERUP, 4, 0.6f, 0.5f)});
+    EXPECT_TRUE(m_touches.empty()) << m_touches.size() << " lists, the first of phase "
+                                   << static_cast<int>(m_touches.front().phase);
+    EXPECT_EQ(m_input->activeTouches(), 0u);
+
+    // The next press is a whole touch again.
+    poll({mouseButton(SDL_MOUSEBUTTONDOWN, 640, 360)});
+    poll({mouseButton(SDL_MOUSEBUTTONUP, 640, 360)});
+    ASSERT_EQ(m_touches.size(), 2u);
+    EXPECT_EQ(m_touches[0].phase, TouchPhase::Began);
+    EXPECT_EQ(m_touches[1].phase, TouchPhase::Ended);
+}
+
 TEST_F(SdlInputTest, BackgroundAndForegroundAreReportedOncePerChange) {
     struct Case {
         std::vector<SDL_Event> events;

@@ -50,14 +50,17 @@ void guitarLying(Canvas& c) {
     const Lying l = lyingOf(g);
     GuitarPose p;
     p.type = g;
-    p.length = c.w;
-    p.x = 0;
+    // A margin all round, so that the outline of the body's end and of its horns is not cut
+    // off by the picture's edge.
+    const double margin = 12;
+    p.length = c.w - 2 * margin;
+    p.x = margin;
     p.y = c.h / 2 - (l.stringsMid - l.restY);
     p.neck = l.spread + 36;
     p.strings = false;
     // The string sprites run from x 102 to 922 while the picture starts at 13.
-    p.nut = 89.0 / c.w;
-    p.bridge = 909.0 / c.w;
+    p.nut = (89.0 - margin) / p.length;
+    p.bridge = (909.0 - margin) / p.length;
     p.bodyShift = c.h / 2 - p.y;
     drawGuitar(c.cr, p);
 }

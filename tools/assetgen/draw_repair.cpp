@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/repair/repair_layout.h"
 #include "tools/assetgen/drawings.h"
 #include "tools/assetgen/parts.h"
 
@@ -310,8 +311,17 @@ void toolIcon(Canvas& c) {
     }
 }
 
+// A held tool drawn whole inside its picture, its shadow included, with its tip (a design
+// offset from the picture's centre, y up) where the game's tip probe works.
+void heldTool(Canvas& c, ::repair::Vec2 tip, const PathFn& art) {
+    const double margin = 10;  // the floating shadow falls 7 points below and 5 to the right
+    floating(c.cr, [&](cairo_t* k) {
+        fittedAbout(k, c.w, c.h, margin, c.w / 2 + tip.x, c.h / 2 - tip.y, art);
+    });
+}
+
 void spray(Canvas& c) {
-    floating(c.cr, [&](cairo_t* k) { sprayArt(k, c.w, c.h, c.arg("frame", 1)); });
+    heldTool(c, ::repair::kSprayTip, [&](cairo_t* k) { sprayArt(k, c.w, c.h, c.arg("frame", 1)); });
 }
 void tissue(Canvas& c) {
     floating(c.cr, [&](cairo_t* k) { tissueArt(k, c.w, c.h); });
@@ -323,16 +333,18 @@ void brush(Canvas& c) {
     floating(c.cr, [&](cairo_t* k) { brushArt(k, c.w, c.h); });
 }
 void glueTool(Canvas& c) {
-    floating(c.cr, [&](cairo_t* k) { glueArt(k, c.w, c.h); });
+    heldTool(c, ::repair::kGlueTip, [&](cairo_t* k) { glueArt(k, c.w, c.h); });
 }
 void plucker(Canvas& c) {
-    floating(c.cr, [&](cairo_t* k) { pluckerArt(k, c.w, c.h, c.arg("frame", 1)); });
+    heldTool(c, ::repair::kPluckerTip,
+             [&](cairo_t* k) { pluckerArt(k, c.w, c.h, c.arg("frame", 1)); });
 }
 void screwdriver(Canvas& c) {
-    floating(c.cr, [&](cairo_t* k) { screwdriverArt(k, c.w, c.h); });
+    heldTool(c, ::repair::kScrewdriverTip, [&](cairo_t* k) { screwdriverArt(k, c.w, c.h); });
 }
 void pinPicker(Canvas& c) {
-    floating(c.cr, [&](cairo_t* k) { pinPickerArt(k, c.w, c.h, c.arg("frame", 1)); });
+    heldTool(c, ::repair::kPinPickerTip,
+             [&](cairo_t* k) { pinPickerArt(k, c.w, c.h, c.arg("frame", 1)); });
 }
 
 void liquidDrop(Canvas& c) {
@@ -401,13 +413,16 @@ void repairNeck(Canvas& c) {
 
 void dirt(Canvas& c) {
     const Rgb mud = hex(0x795548);
-    blob(c.cr, c.w / 2, c.h / 2, c.w * 0.42, c.h * 0.38, mud, line::detail, c.seed, 0.22);
-    Dice d(c.seed + 1);
-    for (int i = 0; i < 7; ++i) {
-        const double x = d.range(c.w * 0.2, c.w * 0.8), y = d.range(c.h * 0.25, c.h * 0.75);
-        shape(
-            c.cr, [=](cairo_t* k) { ellipsePath(k, x, y, 4, 3); }, darker(mud, 0.35), 0, false);
-    }
+    // Fitted, since a wobbly blob can bulge past its picture and be cut off flat there.
+    fitted(c.cr, c.w, c.h, 6, [&](cairo_t* k) {
+        blob(k, c.w / 2, c.h / 2, c.w * 0.42, c.h * 0.38, mud, line::detail, c.seed, 0.22);
+        Dice d(c.seed + 1);
+        for (int i = 0; i < 7; ++i) {
+            const double x = d.range(c.w * 0.2, c.w * 0.8), y = d.range(c.h * 0.25, c.h * 0.75);
+            shape(
+                k, [=](cairo_t* e) { ellipsePath(e, x, y, 4, 3); }, darker(mud, 0.35), 0, false);
+        }
+    });
 }
 
 void hintRing(Canvas& c) {
@@ -429,10 +444,12 @@ void scratch(Canvas& c) {
     for (int pass = 0; pass < 2; ++pass) {
         cairo_new_path(c.cr);
         for (int line = 0; line < 2; ++line) {
+            // Steps of about 10 points that end 8 points inside the right edge.
             const double y0 = c.h * (0.35 + line * 0.3);
+            const int steps = static_cast<int>(std::lround((c.w - 16) / 10));
             cairo_move_to(c.cr, 8, y0);
-            for (double x = 8; x < c.w - 8; x += 10)
-                cairo_line_to(c.cr, x + 10, y0 + d.range(-7, 7));
+            for (int i = 1; i <= steps; ++i)
+                cairo_line_to(c.cr, 8 + (c.w - 16) * i / steps, y0 + d.range(-7, 7));
         }
         cairo_set_line_width(c.cr, pass == 0 ? 7 : 3);
         setColour(c.cr, pass == 0 ? ink : cream, pass == 0 ? 0.7 : 1);

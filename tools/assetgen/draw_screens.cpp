@@ -520,9 +520,11 @@ void guitarStands(Canvas& c) {
 void guitarUpright(Canvas& c) {
     GuitarPose g;
     g.type = c.arg("guitar", 1);
-    g.length = c.h - 14;
+    // Short enough that the electric's horns stay inside the picture's width; it still stands
+    // on the picture's foot, where the shelf is.
+    g.length = c.h - 36;
     g.x = c.w / 2;
-    g.y = 7;
+    g.y = c.h - 7 - g.length;
     g.angle = 90;
     drawGuitar(c.cr, g);
 }

@@ -130,24 +130,61 @@ void radialGlow(cairo_t* cr, double cx, double cy, double r0, double r1, Rgb col
     cairo_pattern_destroy(g);
 }
 
-void fitted(cairo_t* cr, double w, double h, double margin, const PathFn& art) {
-    cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-    cairo_t* rc = cairo_create(rec);
-    art(rc);
-    cairo_destroy(rc);
-    double x0 = 0, y0 = 0, bw = 1, bh = 1;
-    cairo_recording_surface_ink_extents(rec, &x0, &y0, &bw, &bh);
-    if (bw > 0 && bh > 0) {
-        const double s = std::min((w - margin) / bw, (h - margin) / bh);
+namespace {
+
+// The art as a recording, and where its ink lies in its own coordinates.
+struct Recording {
+    explicit Recording(const PathFn& art)
+        : surface(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr)) {
+        cairo_t* rc = cairo_create(surface);
+        art(rc);
+        cairo_destroy(rc);
+        cairo_recording_surface_ink_extents(surface, &x0, &y0, &w, &h);
+    }
+    ~Recording() { cairo_surface_destroy(surface); }
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    // Paints the art scaled by s so that its point (fromX, fromY) lands on (toX, toY).
+    void paint(cairo_t* cr, double s, double fromX, double fromY, double toX, double toY) const {
         cairo_save(cr);
-        cairo_translate(cr, (w - bw * s) / 2, (h - bh * s) / 2);
+        cairo_translate(cr, toX, toY);
         cairo_scale(cr, s, s);
-        cairo_translate(cr, -x0, -y0);
-        cairo_set_source_surface(cr, rec, 0, 0);
+        cairo_translate(cr, -fromX, -fromY);
+        cairo_set_source_surface(cr, surface, 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
     }
-    cairo_surface_destroy(rec);
+
+    cairo_surface_t* surface;
+    double x0 = 0, y0 = 0, w = 0, h = 0;
+};
+
+}  // namespace
+
+void fitted(cairo_t* cr, double w, double h, double margin, const PathFn& art) {
+    const Recording rec(art);
+    if (rec.w <= 0 || rec.h <= 0) return;
+    const double s = std::min((w - margin) / rec.w, (h - margin) / rec.h);
+    rec.paint(cr, s, rec.x0, rec.y0, (w - rec.w * s) / 2, (h - rec.h * s) / 2);
+}
+
+void fittedAbout(cairo_t* cr, double w, double h, double margin, double ax, double ay,
+                 const PathFn& art) {
+    const Recording rec(art);
+    // The largest factor up to 1 that brings the far sides in: ink reaching d beyond the point
+    // where there is room r must shrink to r / d. The sides next to the point are left alone,
+    // so what sits at the tip (a mist, a pin) does not shrink the tool and every frame of it
+    // keeps one size.
+    double s = 1;
+    auto limit = [&s](double room, double reach) {
+        if (reach > room && reach > 0) s = std::min(s, std::max(0.0, room) / reach);
+    };
+    if (ax > w / 2) limit(ax - margin, ax - rec.x0);
+    if (ax < w / 2) limit(w - margin - ax, rec.x0 + rec.w - ax);
+    if (ay > h / 2) limit(ay - margin, ay - rec.y0);
+    if (ay < h / 2) limit(h - margin - ay, rec.y0 + rec.h - ay);
+    rec.paint(cr, s, ax, ay, ax, ay);
 }
 
 namespace {

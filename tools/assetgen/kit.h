@@ -93,6 +93,11 @@ void radialGlow(cairo_t* cr, double cx, double cy, double r0, double r1, Rgb col
                 std::initializer_list<std::pair<double, double>> stops);
 // Draws art, scaled and centred so that what it inks fills w x h less the margin.
 void fitted(cairo_t* cr, double w, double h, double margin, const PathFn& art);
+// Draws art shrunk about the point (ax, ay), if need be, so that it stays margin inside the
+// w x h picture on the sides away from the point; a held tool keeps its working tip where the
+// game expects it.
+void fittedAbout(cairo_t* cr, double w, double h, double margin, double ax, double ay,
+                 const PathFn& art);
 // Ink at about 15 % along the bottom-right edge; clipped to the path.
 void innerShade(cairo_t* cr, const PathFn& path);
 // A music note (head, stem, flag) whose head centre is (cx, cy); size is the note's height.

@@ -224,6 +224,9 @@ std::vector<Pt> bodyOutline(int type) {
 
 }  // namespace
 
+// Where along the body the star guitar's star has its centre.
+constexpr double kStarCentre = 0.53;
+
 void drawGuitar(cairo_t* cr, const GuitarPose& g) {
     const double L = g.length;
     const double neck = g.neck > 0 ? g.neck : L * 0.085;
@@ -243,7 +246,9 @@ void drawGuitar(cairo_t* cr, const GuitarPose& g) {
     const double by = g.bodyShift;
     auto bodyPath = [=](cairo_t* c) {
         if (g.type == 4) {
-            starPath(c, b0 + bl * 0.52, by, bl * 0.55, bl * 0.3, 5, 90);
+            // About as wide as the other bodies and ending within the length, so that no point
+            // of the star is cut off by its picture; the notch behind it meets the neck.
+            starPath(c, b0 + bl * kStarCentre, by, bl * 0.46, bl * 0.33, 5, 90);
             return;
         }
         std::vector<Pt> pts;
@@ -322,7 +327,7 @@ void drawGuitar(cairo_t* cr, const GuitarPose& g) {
         }
     }
     if (g.type == 4) {
-        star(cr, b0 + bl * 0.52, by, bl * 0.16, palette::sun, lw * 0.7, 90);
+        star(cr, b0 + bl * kStarCentre, by, bl * 0.15, palette::sun, lw * 0.7, 90);
         roundedBox(cr, b0 + bl * 0.28, -neck * 0.6, L * 0.026, neck * 1.2, palette::ink, lw * 0.5,
                    L * 0.01, false);
     }

@@ -4,6 +4,7 @@
 // its MP3 frame headers give, counted on the engine's clock while it is not paused; a file
 // with no MP3 frame cannot be played, as a decoder would refuse it.
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,7 +29,11 @@ class HeadlessBackend : public Backend {
 
     bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
                    float gain) override;
-    void preloadSound(const std::string& path) override { m_preloaded.push_back(path); }
+    // Each file once: every screen preloads its sounds again each time it is entered.
+    void preloadSound(const std::string& path) override {
+        if (std::find(m_preloaded.begin(), m_preloaded.end(), path) == m_preloaded.end())
+            m_preloaded.push_back(path);
+    }
     void keepSounds(const std::vector<std::string>& paths) override { m_kept = paths; }
     void stopSound(int id) override;
     void stopAllSounds() override;
@@ -38,7 +43,7 @@ class HeadlessBackend : public Backend {
     void advanceClock(int ticks) override;
 
     [[nodiscard]] const std::map<int, SoundState>& sounds() const { return m_sounds; }
-    // Every file a preload asked for, in order.
+    // Every file a preload asked for, in the order first asked.
     [[nodiscard]] const std::vector<std::string>& preloaded() const { return m_preloaded; }
     // What the last screen change said to keep.
     [[nodiscard]] const std::vector<std::string>& keptSounds() const { return m_kept; }

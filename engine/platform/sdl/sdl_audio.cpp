@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/platform/sdl/mix_limiter.h"
 #include "engine/trace.h"
 
 namespace fretbloom::engine {
@@ -67,6 +68,24 @@ bool SdlAudio::open() {
     }
     const int channels = Mix_AllocateChannels(kMinChannels);
     m_owner.assign(static_cast<std::size_t>(channels), 0);
+    int rate = kFrequency;
+    Uint16 format = 0;
+    int outChannels = 0;
+    Mix_QuerySpec(&rate, &format, &outChannels);
+    if (format == AUDIO_S16SYS) {
+        m_limiter = std::make_unique<MixLimiter>(rate);
+        m_outChannels = outChannels;
+        Mix_SetPostMix(
+            [](void* self, Uint8* stream, int len) {
+                auto* audio = static_cast<SdlAudio*>(self);
+                const auto frames =
+                    static_cast<std::size_t>(len) /
+                    (sizeof(std::int16_t) * static_cast<std::size_t>(audio->m_outChannels));
+                audio->m_limiter->process(reinterpret_cast<std::int16_t*>(stream), frames,
+                                          audio->m_outChannels);
+            },
+            this);
+    }
     m_open = true;
     return true;
 }
@@ -75,6 +94,7 @@ void SdlAudio::close() {
     if (!m_open) return;
     stopLoader();
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [path, chunk] : m_chunks) {
         if (chunk != nullptr) Mix_FreeChunk(chunk);
     }
@@ -84,6 +104,7 @@ void SdlAudio::close() {
     m_channelOf.clear();
     m_paused.clear();
     Mix_CloseAudio();
+    m_limiter.reset();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_open = false;
@@ -214,7 +235,10 @@ bool SdlAudio::play(int id, const std::string& path, bool loop, float pitch, flo
     const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
     const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
     Mix_SetPanning(ch, left, right);
-    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    // Mixed below its level when the limiter will make it up (see mix_limiter.h).
+    const float headroom = m_limiter ? MixLimiter::kHeadroom : 1.0f;
+    Mix_Volume(ch, static_cast<int>(
+                       std::lround(std::clamp(gain, 0.0f, 1.0f) * headroom * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
         note("sound: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
         return false;

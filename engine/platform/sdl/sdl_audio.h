@@ -8,19 +8,23 @@
 // Decoded files are cached by path until a screen change keeps only the new screen's, or the
 // cache grows past its budget. preload() decodes on a loader thread, so that a screen's first
 // tap finds its sound ready; a play of a file still being decoded waits for that decode
-// instead of starting a second one. A sound that is playing is never let go.
+// instead of starting a second one. A sound that is playing is never let go. Channels are
+// mixed with headroom and a limiter ends the mix, so struck strings that pile up never clip.
 
 #include <SDL_mixer.h>
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/platform/sdl/mix_limiter.h"
 
 namespace fretbloom::engine {
 
@@ -82,6 +86,8 @@ class SdlAudio {
     std::vector<int> m_owner;                  // channel -> id of its last play (0: none)
     std::unordered_map<int, int> m_channelOf;  // id -> channel, only while it owns it
     std::set<int> m_paused;                    // ids held by pauseAll until resumeAll
+    std::unique_ptr<MixLimiter> m_limiter;     // the mix's last stage; used by the audio thread
+    int m_outChannels = 2;
 };
 
 }  // namespace fretbloom::engine

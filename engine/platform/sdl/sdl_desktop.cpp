@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/engine.h"
@@ -62,6 +63,19 @@ std::string grantedAttributes() {
 
 SdlDesktop::SdlDesktop() = default;
 
+Size fitWindow(Size wanted, Size usable) {
+    // What a window manager's frame and title bar may take, on top of the window itself.
+    constexpr float kFrameWidth = 16;
+    constexpr float kFrameHeight = 64;
+    if (usable.width <= 0 || usable.height <= 0 || wanted.width <= 0 || wanted.height <= 0) {
+        return wanted;
+    }
+    const float s = std::min({1.0f, (usable.width - kFrameWidth) / wanted.width,
+                              (usable.height - kFrameHeight) / wanted.height});
+    if (s <= 0) return wanted;
+    return {std::round(wanted.width * s), std::round(wanted.height * s)};
+}
+
 SdlDesktop::~SdlDesktop() {
     m_input.reset();
     m_audio.close();
@@ -95,6 +109,14 @@ bool SdlDesktop::open(int width, int height, const ContextAttributes& attributes
         return false;
     }
     requestContextAttributes(attributes);
+    // A 1024 x 768 window does not fit a laptop screen 768 high with its panel and title bar:
+    // the bottom of the game would lie out of reach.
+    if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const Size fit = fitWindow({static_cast<float>(width), static_cast<float>(height)},
+                                   {static_cast<float>(usable.w), static_cast<float>(usable.h)});
+        width = static_cast<int>(fit.width);
+        height = static_cast<int>(fit.height);
+    }
     if (!openWindow(width, height, error)) return false;
     m_start = Clock::now();
     return true;

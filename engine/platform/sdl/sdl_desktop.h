@@ -35,6 +35,11 @@ struct DesktopCallbacks {
     std::function<std::string()> shotPath;
 };
 
+// The window to open for the size asked for: that size, or smaller with its shape kept, so
+// that the window and its frame fit in the display's usable area (what panels and docks leave
+// free). A usable area of 0 by 0 (not known) leaves the size as asked.
+[[nodiscard]] Size fitWindow(Size wanted, Size usable);
+
 class SdlDesktop {
   public:
     SdlDesktop();
@@ -42,9 +47,9 @@ class SdlDesktop {
     SdlDesktop(const SdlDesktop&) = delete;
     SdlDesktop& operator=(const SdlDesktop&) = delete;
 
-    // Starts SDL's video and opens a hidden window of the size in SDL window units, asking
-    // for the context attributes. False with one line (no "fretbloom:" in front) in error:
-    // "no display found (SDL: ...)" and the like.
+    // Starts SDL's video and opens a hidden window of the size in SDL window units (fitted to
+    // the display, see fitWindow), asking for the context attributes. False with one line (no
+    // "fretbloom:" in front) in error: "no display found (SDL: ...)" and the like.
     bool open(int width, int height, const ContextAttributes& attributes, std::string& error);
 
     [[nodiscard]] DesktopBackend& backend() { return *m_backend; }

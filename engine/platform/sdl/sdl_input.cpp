@@ -96,7 +96,7 @@ HostEvent SdlInput::onMouse(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN: {
             const SDL_MouseButtonEvent& b = event.button;
             if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) break;
-            if (findMouse() != nullptr) break;
+            if (m_background || findMouse() != nullptr) break;
             m_active.push_back(Active{true, 0, 0, m_nextOrder++, {}});
             add(TouchPhase::Began, m_active.back(),
                 fromWindow(static_cast<float>(b.x), static_cast<float>(b.y)));
@@ -133,7 +133,7 @@ HostEvent SdlInput::onFinger(const SDL_TouchFingerEvent& finger) {
     Active* known = findFinger(finger.fingerId);
     switch (finger.type) {
         case SDL_FINGERDOWN:
-            if (known != nullptr) break;
+            if (m_background || known != nullptr) break;
             m_active.push_back(Active{false, finger.fingerId, freeFingerId(), m_nextOrder++, {}});
             add(TouchPhase::Began, m_active.back(), at);
             break;

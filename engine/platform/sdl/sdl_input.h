@@ -2,9 +2,10 @@
 // Turns SDL events into the engine's input: the left mouse button is touch 0, fingers are
 // touches 1, 2, ... and the touches of one phase that arrive together are queued as one list,
 // the finger that went down first at its head. Mouse events made up from touches (and touches
-// made up from the mouse) are dropped, so one finger never arrives twice. Escape, Backspace
-// and the Android back key release as the back key. Window and app events are not acted on
-// here: handle() reports them to the host.
+// made up from the mouse) are dropped, so one finger never arrives twice. A press made while the
+// window is away (the click that brings it back comes before its focus) is no touch at all. Escape,
+// Backspace and the Android back key release as the back key. Window and app events are not acted
+// on here: handle() reports them to the host.
 
 #include <SDL.h>
 

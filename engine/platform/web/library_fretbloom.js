@@ -6,6 +6,7 @@ mergeInto(LibraryManager.library, {
   $FB__deps: ['$FS'],
   $FB: {
     ctx: null,
+    limiter: null,  // the last stage of every play, made with the first one
     // path -> AudioBuffer once decoded, null when it cannot be, absent before the first play.
     buffers: {},
     // path -> the plays that wait for its decoding.
@@ -56,6 +57,23 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // Every play ends in one limiter, so struck strings that pile up are pulled down smoothly
+    // instead of clipping at the output; a lone sound passes as it is.
+    master: function() {
+      if (!FB.limiter) {
+        var ctx = FB.ctx;
+        var limiter = ctx.createDynamicsCompressor();
+        limiter.threshold.value = -2;
+        limiter.knee.value = 0;
+        limiter.ratio.value = 20;
+        limiter.attack.value = 0.002;
+        limiter.release.value = 0.15;
+        limiter.connect(ctx.destination);
+        FB.limiter = limiter;
+      }
+      return FB.limiter;
+    },
+
     start: function(id, buffer, loop, pitch, pan, gain, at) {
       var ctx = FB.ctx;
       var source = ctx.createBufferSource();
@@ -72,7 +90,7 @@ mergeInto(LibraryManager.library, {
         node.connect(panner);
         last = panner;
       }
-      last.connect(ctx.destination);
+      last.connect(FB.master());
       source.onended = function() {
         var voice = FB.voices[id];
         if (voice && voice.source === source) delete FB.voices[id];
