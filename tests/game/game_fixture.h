@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -47,6 +48,10 @@ class GameTest : public ::testing::Test {
     }
     [[nodiscard]] static int ticks(double seconds) {
         return static_cast<int>(std::lround(seconds * 60.0));
+    }
+    // The trace's time stamp of a frame.
+    [[nodiscard]] static std::string stamp(std::uint64_t frame) {
+        return fe::formatString("%.3f", static_cast<double>(frame) / 60.0);
     }
     // Runs frames until the frame count reaches `seconds` after `fromFrame`.
     void runTo(double seconds, int fromFrame = 0) {

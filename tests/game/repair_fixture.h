@@ -174,9 +174,6 @@ class RepairTest : public GameTest {
     }
 
     [[nodiscard]] int frame() { return static_cast<int>(eng().frameCount()); }
-    [[nodiscard]] static std::string stamp(int frameNumber) {
-        return fe::formatString("%.3f", frameNumber / 60.0);
-    }
     // The trace lines after the time stamp, in order, that contain `part`.
     [[nodiscard]] std::vector<std::string> linesWith(const std::string& part) const {
         std::vector<std::string> out;
