@@ -68,6 +68,11 @@ class GameTest : public ::testing::Test {
         advance();
         touch(fe::TouchPhase::Ended, x, y);
     }
+    // A tap, and one more frame so that what it started has taken its first step.
+    void tapAt(fe::Vec2 p) {
+        tap(p.x, p.y);
+        advance();
+    }
     void backKey() { m_engine->queueKey(fe::kKeyBack, true); }
 
     [[nodiscard]] fe::Engine& eng() { return *m_engine; }

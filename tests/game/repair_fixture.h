@@ -156,10 +156,6 @@ class RepairTest : public GameTest {
         eng().queueTouches(fe::TouchPhase::Ended, {{0, p}});
         advance();
     }
-    void tapAt(fe::Vec2 p) {
-        press(p);
-        lift(p);
-    }
     // Moves along the line from `from` to `to` in `steps` frames, the last at `to`.
     void slide(fe::Vec2 from, fe::Vec2 to, int steps) {
         for (int k = 1; k <= steps; ++k) {

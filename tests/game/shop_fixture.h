@@ -30,7 +30,6 @@ class ShopFixture : public GameTest {
         touch(end, to.x, to.y);
         advance();
     }
-    void tapAt(fe::Vec2 p) { gesture(p, {}, p); }
 };
 
 }  // namespace fbtest
