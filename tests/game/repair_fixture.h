@@ -13,7 +13,7 @@
 #include "engine/trace.h"
 #include "game/repair/guitar_repair.h"
 #include "game/repair/repair_layout.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/first_screen.h"
 
 namespace fbtest {
 
@@ -108,13 +108,12 @@ inline std::vector<Made> setUpOrder() {
     return goal - tip;
 }
 
-class RepairTest : public GameTest {
+class RepairTest : public FirstScreenTest<Guitar_Repair> {
   protected:
     void SetUp() override {
-        eng().director().setDesignResolution({1024, 768}, fe::ResolutionPolicy::ExactFit);
-        eng().director().runWithScene(Guitar_Repair::createScene());
-        repair = screenAs<Guitar_Repair>();
-        ASSERT_NE(repair, nullptr);
+        FirstScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        repair = screen;
         for (const auto& child : repair->children()) {
             if (auto* s = dynamic_cast<fe::Sprite*>(child.get())) made.push_back(s);
         }
