@@ -162,11 +162,6 @@ class RepairTest : public FirstScreenTest<Guitar_Repair> {
             moveTo(from + (to - from) * f);
         }
     }
-    // Picks the tool at its icon and brings it to `to` in a slide of `steps` frames.
-    void pickAndSlide(int tool, fe::Vec2 to, int steps = 10) {
-        press(rl::kIcon[tool]);
-        slide(rl::kIcon[tool], to, steps);
-    }
 
     [[nodiscard]] int frame() { return static_cast<int>(eng().frameCount()); }
     // The trace lines after the time stamp, in order, that contain `part`.
