@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/node.h"
+
 namespace fretbloom::engine {
 
 namespace {
@@ -40,6 +42,7 @@ void IntervalAction::start(Node* target) {
     Action::start(target);
     m_elapsed = 0;
     m_finished = false;
+    m_table = m_eased ? easeTable(m_curve, m_period, m_duration) : nullptr;
 }
 
 int IntervalAction::step(int ticks) {
@@ -50,9 +53,41 @@ int IntervalAction::step(int ticks) {
         m_finished = true;
         apply(1.0f);
     } else {
-        apply(static_cast<float>(m_elapsed) / static_cast<float>(m_duration));
+        applyElapsed();
     }
     return ticks - used;
+}
+
+ActionTrack IntervalAction::track() const {
+    ActionTrack t;
+    if (m_eased && m_table == nullptr) return t;
+    describeTrack(t);
+    t.table = m_table;
+    t.elapsed = m_elapsed;
+    t.duration = m_duration;
+    return t;
+}
+
+void ActionTrack::advance(Node& node) {
+    ++elapsed;
+    const float e = table != nullptr ? table[elapsed]
+                                     : static_cast<float>(elapsed) / static_cast<float>(duration);
+    switch (kind) {
+        case Kind::Position:
+            node.setPosition(base[0] + span[0] * e, base[1] + span[1] * e);
+            break;
+        case Kind::Scale:
+            node.setScale(base[0] + span[0] * e, base[1] + span[1] * e);
+            break;
+        case Kind::Rotation:
+            node.setRotation(base[0] + span[0] * e);
+            break;
+        case Kind::Opacity:
+            node.setOpacity(static_cast<int>(std::lround(base[0] + span[0] * e)));
+            break;
+        case Kind::None:
+            break;
+    }
 }
 
 IntervalAction* IntervalAction::activeLeaf(int& ticks) {

@@ -14,6 +14,22 @@ namespace fretbloom::engine {
 class Node;
 class IntervalAction;
 
+// A leaf mid-way through its ticks as plain data: which property it sets to base + span * e
+// (e the eased fraction of its ticks), so that the runner can step it without touching the
+// leaf, which lies elsewhere in memory. Only the four kinds of the common eased moves.
+struct ActionTrack {
+    enum class Kind : std::uint8_t { None, Position, Scale, Rotation, Opacity };
+    const float* table = nullptr;  // the ease at each tick; null: linear
+    float base[2] = {0, 0};
+    float span[2] = {0, 0};
+    int elapsed = 0;
+    int duration = 1;
+    Kind kind = Kind::None;
+
+    // One more tick, set on the node exactly as the leaf's own update would.
+    void advance(Node& node);
+};
+
 // Ticks for a duration in seconds: 0 for none, else max(1, ceil(d * 60 - 0.001)).
 [[nodiscard]] int secondsToTicks(float seconds);
 
@@ -82,6 +98,16 @@ class IntervalAction : public Action {
 
     void start(Node* target) override;
     int step(int ticks) override;
+    // step(1) of a leaf that activeLeaf() said the tick does not finish.
+    void stepMidway() {
+        ++m_elapsed;
+        applyElapsed();
+    }
+    // This leaf as a track from where it stands, for stepping mid-way without it; kind None
+    // when it is not one of the tracked kinds (or its ease has no table). The runner hands
+    // the ticks it stepped back through setElapsedTicks before the leaf steps again.
+    [[nodiscard]] ActionTrack track() const;
+    void setElapsedTicks(int ticks) { m_elapsed = ticks; }
     [[nodiscard]] bool isDone() const override { return m_finished; }
     [[nodiscard]] int durationTicks() const override { return m_duration; }
     [[nodiscard]] int elapsedTicks() const { return m_elapsed; }
@@ -96,6 +122,7 @@ class IntervalAction : public Action {
         m_eased = true;
         m_curve = curve;
         m_period = period;
+        m_table = nullptr;  // until the next start
     }
     // update() through this action's own ease.
     void apply(float t) { update(m_eased ? applyEase(m_curve, t, m_period) : t); }
@@ -105,6 +132,16 @@ class IntervalAction : public Action {
 
   protected:
     void setDurationTicks(int ticks) { m_duration = ticks; }
+    // The kind, base and span of a track (the rest is filled in by track()); None by default.
+    virtual void describeTrack(ActionTrack& track) const { (void)track; }
+    // apply() at the elapsed ticks' fraction, from the ease's table when it has one.
+    void applyElapsed() {
+        if (m_table != nullptr) {
+            update(m_table[m_elapsed]);
+        } else {
+            apply(static_cast<float>(m_elapsed) / static_cast<float>(m_duration));
+        }
+    }
     // The same action, not started, without its ease; reversed: nullptr where undefined.
     [[nodiscard]] virtual std::unique_ptr<IntervalAction> copy() const = 0;
     [[nodiscard]] virtual std::unique_ptr<IntervalAction> reversed() const { return nullptr; }
@@ -116,6 +153,7 @@ class IntervalAction : public Action {
     bool m_eased = false;
     Ease m_curve = Ease::Linear;
     float m_period = 0.3f;
+    const float* m_table = nullptr;  // the ease at each tick, once started
 };
 
 // An action that happens at once.
@@ -140,6 +178,8 @@ struct RunningAction {
     // The leaf that alone advances for the next hotTicks frames (see activeLeaf).
     IntervalAction* hot = nullptr;
     int hotTicks = 0;
+    // hot as plain data, when it is of a tracked kind.
+    ActionTrack track;
     // Mirrors action->stopped.
     bool stopped = false;
     // An action first advances in the frame after it was started.

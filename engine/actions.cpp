@@ -22,6 +22,11 @@ class MoveBy : public IntervalAction {
         m_delta = m_absolute ? m_arg - m_from : m_arg;
     }
     void update(float t) override { m_target->setPosition(m_from + m_delta * t); }
+    void describeTrack(ActionTrack& track) const override {
+        track = {.base = {m_from.x, m_from.y},
+                 .span = {m_delta.x, m_delta.y},
+                 .kind = ActionTrack::Kind::Position};
+    }
     [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
         return std::make_unique<MoveBy>(m_seconds, m_arg, m_absolute);
     }
@@ -85,6 +90,11 @@ class ScaleTo : public IntervalAction {
     void update(float t) override {
         m_target->setScale(m_fromX + (m_toX - m_fromX) * t, m_fromY + (m_toY - m_fromY) * t);
     }
+    void describeTrack(ActionTrack& track) const override {
+        track = {.base = {m_fromX, m_fromY},
+                 .span = {m_toX - m_fromX, m_toY - m_fromY},
+                 .kind = ActionTrack::Kind::Scale};
+    }
     [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
         return std::make_unique<ScaleTo>(m_seconds, m_sx, m_sy, m_relative);
     }
@@ -116,6 +126,9 @@ class RotateTo : public IntervalAction {
         if (m_diff < -180) m_diff += 360;
     }
     void update(float t) override { m_target->setRotation(m_from + m_diff * t); }
+    void describeTrack(ActionTrack& track) const override {
+        track = {.base = {m_from, 0}, .span = {m_diff, 0}, .kind = ActionTrack::Kind::Rotation};
+    }
     [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
         return std::make_unique<RotateTo>(m_seconds, m_arg, m_relative);
     }
@@ -141,6 +154,11 @@ class FadeTo : public IntervalAction {
     void update(float t) override {
         m_target->setOpacity(static_cast<int>(
             std::lround(static_cast<float>(m_from) + static_cast<float>(m_to - m_from) * t)));
+    }
+    void describeTrack(ActionTrack& track) const override {
+        track = {.base = {static_cast<float>(m_from), 0},
+                 .span = {static_cast<float>(m_to - m_from), 0},
+                 .kind = ActionTrack::Kind::Opacity};
     }
     [[nodiscard]] std::unique_ptr<IntervalAction> copy() const override {
         return std::make_unique<FadeTo>(m_seconds, m_to, m_kind);

@@ -1,5 +1,6 @@
 #include "engine/audio.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/mp3_length.h"
@@ -37,8 +38,16 @@ void Audio::preloadEffects(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         const std::string path = (std::filesystem::path(m_dir) / file).string();
         std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec)) m_backend->preloadSound(path);
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        m_backend->preloadSound(path);
+        if (std::find(m_preloaded.begin(), m_preloaded.end(), path) == m_preloaded.end())
+            m_preloaded.push_back(path);
     }
+}
+
+void Audio::screenChanged() {
+    if (m_backend != nullptr) m_backend->keepSounds(m_preloaded);
+    m_preloaded.clear();
 }
 
 void Audio::stopEffect(int id) {

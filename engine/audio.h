@@ -23,6 +23,9 @@ class Audio {
     // Has the backend decode the files ahead: a screen names at set-up the sounds its taps
     // play. A missing file is left for its first play to report.
     void preloadEffects(const std::vector<std::string>& files);
+    // The screen changed: the backend keeps the sounds preloaded since the last change (the
+    // new screen's) and may let the others go.
+    void screenChanged();
     void stopEffect(int id);
     void stopAllEffects();
     void pauseAllEffects();
@@ -41,7 +44,8 @@ class Audio {
     std::string m_dir;
     int m_nextId = 1;
     std::set<std::string> m_missing;
-    std::set<std::string> m_checked;  // files whose frames were looked at
+    std::set<std::string> m_checked;       // files whose frames were looked at
+    std::vector<std::string> m_preloaded;  // since the last screen change
 };
 
 }  // namespace fretbloom::engine

@@ -1,7 +1,11 @@
 #include "engine/ease.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <numbers>
+#include <unordered_map>
 
 namespace fretbloom::engine {
 
@@ -94,6 +98,27 @@ float applyEase(Ease ease, float t, float period) {
             return joined(t, circleIn, circleOut);
     }
     return t;
+}
+
+const float* easeTable(Ease ease, float period, int ticks) {
+    // A minute of ticks, and a few hundred distinct curves: what screens use, many times over.
+    constexpr int kLongest = 3600;
+    constexpr std::size_t kMostTables = 512;
+    if (ticks <= 0 || ticks > kLongest) return nullptr;
+    thread_local std::unordered_map<std::uint64_t, std::unique_ptr<float[]>> tables;
+    std::uint32_t periodBits = 0;
+    std::memcpy(&periodBits, &period, sizeof periodBits);
+    const std::uint64_t key = (std::uint64_t{periodBits} << 32) |
+                              (static_cast<std::uint64_t>(ease) << 16) |
+                              static_cast<std::uint64_t>(ticks);
+    if (auto it = tables.find(key); it != tables.end()) return it->second.get();
+    if (tables.size() >= kMostTables) return nullptr;
+    auto table = std::make_unique<float[]>(static_cast<std::size_t>(ticks) + 1);
+    for (int i = 0; i <= ticks; ++i) {
+        table[static_cast<std::size_t>(i)] =
+            applyEase(ease, static_cast<float>(i) / static_cast<float>(ticks), period);
+    }
+    return tables.emplace(key, std::move(table)).first->second.get();
 }
 
 }  // namespace fretbloom::engine

@@ -180,17 +180,23 @@ void Engine::stepActions(Node* root) {
         const auto& children = n->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
     }
-    // Large trees do not fit in the cache: fetch the nodes, their action lists and the leaves
-    // those run a few nodes ahead, so that the loads overlap instead of waiting one by one.
+    // Large trees do not fit in the cache, and the step is a chain of loads: node, its action
+    // list, the leaves that list points to, the node again. Each link is fetched a few nodes
+    // ahead of the one before it, so that the waits overlap instead of coming one by one.
     const std::size_t total = nodes.size();
+    auto fetch = [](const void* p, std::size_t bytes) {
+        for (std::size_t at = 0; at < bytes; at += 64)
+            __builtin_prefetch(static_cast<const char*>(p) + at, 1);
+    };
     for (std::size_t k = 0; k < total; ++k) {
-        if (k + 8 < total) __builtin_prefetch(nodes[k + 8]);
-        if (k + 4 < total && !nodes[k + 4]->m_actions.empty()) {
-            __builtin_prefetch(nodes[k + 4]->m_actions.data());
+        if (k + 32 < total) fetch(nodes[k + 32], 128);
+        if (k + 16 < total) {
+            const auto& ahead = nodes[k + 16]->m_actions;
+            if (!ahead.empty()) fetch(ahead.data(), ahead.size() * sizeof(RunningAction));
         }
-        if (k + 2 < total) {
-            for (const RunningAction& e : nodes[k + 2]->m_actions) {
-                if (e.hot != nullptr) __builtin_prefetch(e.hot);
+        if (k + 8 < total) {
+            for (const RunningAction& e : nodes[k + 8]->m_actions) {
+                if (e.hot != nullptr && e.track.kind == ActionTrack::Kind::None) fetch(e.hot, 128);
             }
         }
         Node* n = nodes[k];
@@ -205,7 +211,13 @@ void Engine::stepActions(Node* root) {
             // Mid-way through a leaf nothing but the leaf changes: skip the chain around it.
             if (e.hotTicks > 0) {
                 --e.hotTicks;
-                e.hot->step(1);
+                if (e.track.kind == ActionTrack::Kind::None) {
+                    e.hot->stepMidway();
+                } else {
+                    // Not even the leaf: it hears of the ticks once the run is over.
+                    e.track.advance(*n);
+                    if (e.hotTicks == 0) e.hot->setElapsedTicks(e.track.elapsed);
+                }
                 continue;
             }
             Action* a = e.action.get();
@@ -217,6 +229,8 @@ void Engine::stepActions(Node* root) {
             } else if (!after.stopped) {
                 after.hot = a->activeLeaf(after.hotTicks);
                 if (after.hot == nullptr) after.hotTicks = 0;
+                after.track = after.hot != nullptr && after.hot->target() == n ? after.hot->track()
+                                                                               : ActionTrack{};
             }
         }
         --n->m_iteratingActions;
@@ -247,7 +261,10 @@ void Engine::frame() {
     if (!m_director.hasEnded()) m_scheduler.runTimers(m_frame);
     if (!m_director.hasEnded()) m_director.commitPendingScene();
     freeFrameGarbage();
-    if (m_director.takeSceneLeft()) dropUnusedPictures();
+    if (m_director.takeSceneLeft()) {
+        dropUnusedPictures();
+        m_audio.screenChanged();
+    }
 }
 
 void Engine::dropUnusedPictures() {

@@ -34,7 +34,6 @@ void forget(std::uint64_t id) {
     if (e != nullptr && e->backend() != nullptr) e->backend()->forgetImage(id);
 }
 
-// Decodes a whole picture file; nullptr when it cannot be read, is too large or is damaged.
 // Every picture the game names is a PNG, whole: its signature, then chunks that each lie
 // within the file, up to the end chunk. The decoder takes other formats by their content
 // whatever the name says, and it reserves what a chunk's length claims before it looks for
@@ -58,33 +57,46 @@ bool isWholePng(const std::vector<unsigned char>& bytes) {
     return false;
 }
 
-std::unique_ptr<Image> decodePicture(const std::string& name, const std::string& path) {
+// Decodes a whole picture file into rgba; false when it cannot be read, is not a whole PNG,
+// is too large or is damaged.
+bool decodePixels(const std::string& name, const std::string& path, int& w, int& h,
+                  std::vector<std::uint8_t>& rgba) {
     std::vector<unsigned char> bytes;
-    if (!readWholeFile(path, bytes) || bytes.empty() || bytes.size() > INT_MAX) return nullptr;
+    if (!readWholeFile(path, bytes) || bytes.empty() || bytes.size() > INT_MAX) return false;
     if (!isWholePng(bytes)) {
         note("picture \"%s\" is not a whole PNG file; left unread", name.c_str());
-        return nullptr;
+        return false;
     }
     const auto* data = bytes.data();
     const int size = static_cast<int>(bytes.size());
-    int w = 0, h = 0, n = 0;
-    if (stbi_info_from_memory(data, size, &w, &h, &n) == 0 || w <= 0 || h <= 0) return nullptr;
+    int n = 0;
+    if (stbi_info_from_memory(data, size, &w, &h, &n) == 0 || w <= 0 || h <= 0) return false;
     if (w > kMaxPictureSide || h > kMaxPictureSide) {
         note("picture \"%s\" declares %d x %d pixels, more than %d a side; not decoded",
              name.c_str(), w, h, kMaxPictureSide);
-        return nullptr;
+        return false;
     }
-    stbi_uc* rgba = stbi_load_from_memory(data, size, &w, &h, &n, 4);
-    if (rgba == nullptr) return nullptr;
-    std::vector<std::uint8_t> px(
-        rgba, rgba + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(rgba);
-    return std::make_unique<Image>(w, h, std::move(px));
+    stbi_uc* decoded = stbi_load_from_memory(data, size, &w, &h, &n, 4);
+    if (decoded == nullptr) return false;
+    rgba.assign(decoded, decoded + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(decoded);
+    return true;
+}
+
+std::unique_ptr<Image> decodePicture(const std::string& name, const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!decodePixels(name, path, w, h, rgba)) return nullptr;
+    return std::make_unique<Image>(w, h, std::move(rgba), path);
 }
 }  // namespace
 
-Image::Image(int width, int height, std::vector<std::uint8_t> rgba)
-    : m_id(g_nextImageId++), m_width(width), m_height(height), m_rgba(std::move(rgba)) {}
+Image::Image(int width, int height, std::vector<std::uint8_t> rgba, std::string source)
+    : m_id(g_nextImageId++),
+      m_width(width),
+      m_height(height),
+      m_rgba(std::move(rgba)),
+      m_source(std::move(source)) {}
 
 Image::~Image() {
     forget(m_id);
@@ -94,14 +106,37 @@ void Image::replace(int width, int height, std::vector<std::uint8_t> rgba) {
     m_width = width;
     m_height = height;
     m_rgba = std::move(rgba);
+    m_released = false;
+    m_source.clear();
     m_opaque = -1;
     ++m_generation;
 }
 
+const std::vector<std::uint8_t>& Image::pixels() const {
+    if (!m_released) return m_rgba;
+    m_released = false;
+    int w = 0, h = 0;
+    const std::string name = std::filesystem::path(m_source).filename().string();
+    if (!decodePixels(name, m_source, w, h, m_rgba) || w != m_width || h != m_height) {
+        // Changed or gone since it was first read: what it showed is not to be had again.
+        note("picture \"%s\" cannot be read again; it shows magenta", m_source.c_str());
+        m_rgba = solid(m_width, m_height, 255, 0, 255);
+    }
+    return m_rgba;
+}
+
+void Image::releasePixels() const {
+    if (m_source.empty() || m_released) return;
+    (void)opaque();  // worked out while the pixels are here
+    m_rgba = std::vector<std::uint8_t>();
+    m_released = true;
+}
+
 bool Image::opaque() const {
     if (m_opaque < 0) {
-        bool all = !m_rgba.empty();
-        for (std::size_t i = 3; i < m_rgba.size() && all; i += 4) all = m_rgba[i] == 255;
+        const std::vector<std::uint8_t>& rgba = pixels();
+        bool all = !rgba.empty();
+        for (std::size_t i = 3; i < rgba.size() && all; i += 4) all = rgba[i] == 255;
         m_opaque = all ? 1 : 0;
     }
     return m_opaque == 1;

@@ -1,7 +1,9 @@
 #pragma once
 // RGBA pictures shared by every backend. A picture file is decoded when it is first asked
 // for, headless runs included, so that a damaged file is found (and traced) at once. Images
-// live in the ImageCache (or in the node that rasterised them, for labels).
+// live in the ImageCache (or in the node that rasterised them, for labels). Once a backend
+// keeps a picture's pixels in a texture of its own, the picture may let its copy go and
+// decode the file again when they are asked for (a shot).
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +19,9 @@ inline constexpr int kMaxPictureSide = 4096;
 
 class Image {
   public:
-    Image(int width, int height, std::vector<std::uint8_t> rgba);
+    // source: the file the pixels were decoded from, which can give them again; empty when
+    // none can.
+    Image(int width, int height, std::vector<std::uint8_t> rgba, std::string source = {});
     ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
@@ -26,10 +30,15 @@ class Image {
     [[nodiscard]] int width() const { return m_width; }
     [[nodiscard]] int height() const { return m_height; }
     [[nodiscard]] std::uint32_t generation() const { return m_generation; }
-    // Rows top to bottom, 4 bytes a pixel, not premultiplied.
-    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return m_rgba; }
+    // Rows top to bottom, 4 bytes a pixel, not premultiplied; decoded again from the source
+    // file when they were let go. Main thread only.
+    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const;
     // Every pixel's alpha is 255 (worked out when first asked).
     [[nodiscard]] bool opaque() const;
+    // Lets the pixels go, for a backend that keeps them in a texture: a picture read from a
+    // file gives them back from the file when asked; any other image keeps them.
+    void releasePixels() const;
+    [[nodiscard]] bool holdsPixels() const { return !m_released; }
 
     void replace(int width, int height, std::vector<std::uint8_t> rgba);
 
@@ -38,8 +47,11 @@ class Image {
     int m_width;
     int m_height;
     std::uint32_t m_generation = 1;
-    std::vector<std::uint8_t> m_rgba;
+    // Let go and taken back without changing what the image shows.
+    mutable std::vector<std::uint8_t> m_rgba;
+    mutable bool m_released = false;
     mutable signed char m_opaque = -1;  // -1: not worked out yet
+    std::string m_source;
 };
 
 // Loads pictures by file name from the resources folder, once each. A file that cannot be

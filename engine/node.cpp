@@ -119,32 +119,14 @@ void Node::setLocalZOrder(int z) {
     parent->insertChild(std::move(self));
 }
 
-bool Node::accepts(const char* what, std::initializer_list<float> values, float bound) {
-    const bool fine = std::all_of(values.begin(), values.end(), [bound](float v) {
-        return std::isfinite(v) && std::fabs(v) <= bound;
-    });
-    if (fine || m_refusedNoted) return fine;
+void Node::refuse(const char* what, std::initializer_list<float> values) {
+    if (m_refusedNoted) return;
     m_refusedNoted = true;
     std::string shown;
     for (const float v : values)
         shown += (shown.empty() ? "" : " ") + formatString("%g", static_cast<double>(v));
     note("node %s%s%s: %s %s refused; the old value stays", kind(), m_name.empty() ? "" : " ",
          m_name.c_str(), what, shown.c_str());
-    return false;
-}
-
-void Node::setPosition(Vec2 p) {
-    if (accepts("position", {p.x, p.y}, kFarthest)) m_position = p;
-}
-
-void Node::setScale(float sx, float sy) {
-    if (!accepts("scale", {sx, sy}, kLargestScale)) return;
-    m_scaleX = sx;
-    m_scaleY = sy;
-}
-
-void Node::setRotation(float degrees) {
-    if (accepts("rotation", {degrees}, std::numeric_limits<float>::max())) m_rotation = degrees;
 }
 
 void Node::setOpacity(int opacity) {
@@ -152,8 +134,13 @@ void Node::setOpacity(int opacity) {
 }
 
 Affine Node::nodeToParentTransform() const {
-    const double rad = static_cast<double>(m_rotation) * std::numbers::pi / 180.0;
-    const double cs = std::cos(rad), sn = std::sin(rad);
+    // Most nodes never turn; the sine and cosine of 0 are exact without asking for them.
+    double cs = 1, sn = 0;
+    if (m_rotation != 0) {
+        const double rad = static_cast<double>(m_rotation) * std::numbers::pi / 180.0;
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     // Clockwise rotation with y up, then scale.
     const double a = cs * m_scaleX, b = -sn * m_scaleX, c = sn * m_scaleY, d = cs * m_scaleY;
     const double ax = static_cast<double>(m_anchor.x) * m_contentSize.width;

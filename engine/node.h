@@ -5,9 +5,11 @@
 // callback may remove its own node (or any other) safely. Actions and timers belong to the
 // node and run only while the node is part of the running scene.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,19 +60,38 @@ class Node {
     // as a note.
     static constexpr float kFarthest = 1e15f;  // screens park sprites at 1.2345679e10
     static constexpr float kLargestScale = 1e6f;
-    void setPosition(Vec2 p);
+    void setPosition(Vec2 p) {
+        if (within(p.x, kFarthest) && within(p.y, kFarthest)) {
+            m_position = p;
+        } else {
+            refuse("position", {p.x, p.y});
+        }
+    }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     [[nodiscard]] Vec2 position() const { return m_position; }
     void setAnchorPoint(Vec2 a) { m_anchor = a; }
     [[nodiscard]] Vec2 anchorPoint() const { return m_anchor; }
     void setScale(float s) { setScale(s, s); }
-    void setScale(float sx, float sy);
+    void setScale(float sx, float sy) {
+        if (within(sx, kLargestScale) && within(sy, kLargestScale)) {
+            m_scaleX = sx;
+            m_scaleY = sy;
+        } else {
+            refuse("scale", {sx, sy});
+        }
+    }
     void setScaleX(float s) { setScale(s, m_scaleY); }
     void setScaleY(float s) { setScale(m_scaleX, s); }
     [[nodiscard]] float scaleX() const { return m_scaleX; }
     [[nodiscard]] float scaleY() const { return m_scaleY; }
     // Degrees, clockwise positive.
-    void setRotation(float degrees);
+    void setRotation(float degrees) {
+        if (within(degrees, std::numeric_limits<float>::max())) {
+            m_rotation = degrees;
+        } else {
+            refuse("rotation", {degrees});
+        }
+    }
     [[nodiscard]] float rotation() const { return m_rotation; }
     virtual void setContentSize(Size s) { m_contentSize = s; }
     [[nodiscard]] Size contentSize() const { return m_contentSize; }
@@ -142,28 +163,32 @@ class Node {
 
   private:
     void insertChild(std::unique_ptr<Node> child);
-    // False, with the node's first note, when a value is not finite or beyond the bound.
-    bool accepts(const char* what, std::initializer_list<float> values, float bound);
+    // Finite and no farther than the bound (a NaN fails both tests).
+    static bool within(float v, float bound) { return std::fabs(v) <= bound; }
+    // Keeps the old value; the node's first refusal is noted.
+    void refuse(const char* what, std::initializer_list<float> values);
     std::unique_ptr<Node> detachChild(Node* child);
 
-    Node* m_parent = nullptr;
+    // What every frame's step and drawing reads comes first, in as few cache lines as it
+    // takes: a frame walks thousands of nodes, and each line is a wait on memory.
     std::vector<std::unique_ptr<Node>> m_children;  // sorted by z-order, then arrival
     std::vector<RunningAction> m_actions;
     Vec2 m_position;
-    Vec2 m_anchor{0.0f, 0.0f};
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
     float m_rotation = 0.0f;
+    int m_opacity = 255;
+    int m_iteratingActions = 0;
+    bool m_running = false;
+    bool m_visible = true;
+    bool m_placedByCorner = false;
+    Color3B m_color;
+    Vec2 m_anchor{0.0f, 0.0f};
     Size m_contentSize;
+    Node* m_parent = nullptr;
     int m_zOrder = 0;
     int m_tag = -1;
-    bool m_visible = true;
-    int m_opacity = 255;
-    Color3B m_color;
-    bool m_running = false;
-    bool m_placedByCorner = false;
     std::uint64_t m_arrival = 0;
-    int m_iteratingActions = 0;
     bool m_refusedNoted = false;
     bool m_tracePrivate = false;
     std::string m_name;
@@ -183,7 +208,16 @@ void walkDrawingOrder(const Node& node, const State& parent, Enter&& enter, Visi
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
         walkDrawingOrder(*children[i], *state, enter, visit);
     visit(node, *state);
-    for (; i < children.size(); ++i) walkDrawingOrder(*children[i], *state, enter, visit);
+    for (; i < children.size(); ++i) {
+        // A layer of many sprites: their fields are fetched a few sprites ahead.
+        if (i + 8 < children.size()) {
+            const char* ahead = reinterpret_cast<const char*>(children[i + 8].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
+        walkDrawingOrder(*children[i], *state, enter, visit);
+    }
 }
 
 // Hands a built node to the engine, which frees it at the end of the frame unless a parent

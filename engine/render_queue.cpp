@@ -40,8 +40,11 @@ std::vector<Vertex> clipPass(const std::vector<Vertex>& poly, Inside inside) {
 }  // namespace
 
 Color4B tintOf(Color3B color, float opacity) {
-    const float a = std::clamp(opacity, 0.0f, 1.0f);
-    return {color.r, color.g, color.b, static_cast<std::uint8_t>(std::lround(a * 255.0f))};
+    // lround for a value in [0, 255], without the library call every quad would make.
+    const float a = std::clamp(opacity, 0.0f, 1.0f) * 255.0f;
+    auto alpha = static_cast<std::uint8_t>(a);
+    if (a - static_cast<float>(alpha) >= 0.5f) ++alpha;
+    return {color.r, color.g, color.b, alpha};
 }
 
 RenderQueue::RenderQueue(Backend& backend, Rect view, Storage& storage)
@@ -50,19 +53,35 @@ RenderQueue::RenderQueue(Backend& backend, Rect view, Storage& storage)
       m_guard(view.minX() - view.size.width, view.minY() - view.size.height, view.size.width * 3,
               view.size.height * 3),
       m_vertices(storage.vertices),
+      m_indices(storage.indices),
       m_batches(storage.batches) {
     m_vertices.clear();
+    m_indices.clear();
     m_batches.clear();
 }
 
 void RenderQueue::quad(const Image& image, const Affine& world, Rect local, float u0, float v0,
                        float u1, float v1, Color4B tint) {
     if (tint.a == 0 || local.size.width <= 0 || local.size.height <= 0) return;
-    use(image);
-    const Vec2 bl = world.apply({local.minX(), local.minY()});
-    const Vec2 br = world.apply({local.maxX(), local.minY()});
-    const Vec2 tl = world.apply({local.minX(), local.maxY()});
-    const Vec2 tr = world.apply({local.maxX(), local.maxY()});
+    Vec2 bl, br, tl, tr;
+    if (local.minX() == 0 && local.minY() == 0) {
+        // A whole picture, as most quads are: four products instead of sixteen, and the same
+        // sums in the same order as world.apply's, so the same corners to the last bit.
+        const double w = local.size.width, h = local.size.height;
+        const double aw = world.a * w, bw = world.b * w, ch = world.c * h, dh = world.d * h;
+        auto corner = [](double x, double y) {
+            return Vec2{static_cast<float>(x), static_cast<float>(y)};
+        };
+        bl = corner(world.tx, world.ty);
+        br = corner(aw + world.tx, bw + world.ty);
+        tl = corner(ch + world.tx, dh + world.ty);
+        tr = corner(aw + ch + world.tx, bw + dh + world.ty);
+    } else {
+        bl = world.apply({local.minX(), local.minY()});
+        br = world.apply({local.maxX(), local.minY()});
+        tl = world.apply({local.minX(), local.maxY()});
+        tr = world.apply({local.maxX(), local.maxY()});
+    }
     Vertex a{bl.x, bl.y, u0, v1, tint}, b{br.x, br.y, u1, v1, tint};
     Vertex c{tl.x, tl.y, u0, v0, tint}, d{tr.x, tr.y, u1, v0, tint};
     // An unturned quad reaching past the guard band is cut to it as a rectangle, so that it
@@ -79,27 +98,27 @@ void RenderQueue::quad(const Image& image, const Affine& world, Rect local, floa
             maxY >= m_view.minY() && minY <= m_view.maxY()) {
             if (tint.a == 255 && isCover(a, d, {b.x, b.y}, {c.x, c.y}) && image.opaque()) {
                 m_vertices.clear();
+                m_indices.clear();
                 m_batches.clear();
                 m_covered = true;
-                use(image);
             }
-            const std::size_t at = m_vertices.size();
-            m_vertices.resize(at + 6);
-            Vertex* out = m_vertices.data() + at;
-            out[0] = a;
-            out[1] = b;
-            out[2] = c;
-            out[3] = c;
-            out[4] = b;
-            out[5] = d;
-            m_batches.back().count += 6;
+            DrawBatch& batch = use(image, 4);
+            const auto first = static_cast<VertexIndex>(batch.vertexCount);
+            const auto second = static_cast<VertexIndex>(first + 1);
+            const auto third = static_cast<VertexIndex>(first + 2);
+            m_vertices.insert(m_vertices.end(), {a, b, c, d});
+            m_indices.insert(m_indices.end(), {first, second, third, third, second,
+                                               static_cast<VertexIndex>(first + 3)});
+            batch.vertexCount += 4;
+            batch.indexCount += 6;
+            batch.opaque = batch.opaque && tint.a == 255;
             return;
         }
         if (!unturned || pass > 0) break;
         clipRect(a, b, c, d);
     }
-    add(a, b, c);
-    add(c, b, d);
+    add(image, a, b, c);
+    add(image, c, b, d);
 }
 
 void RenderQueue::clipRect(Vertex& bl, Vertex& br, Vertex& tl, Vertex& tr) const {
@@ -129,16 +148,16 @@ void RenderQueue::clipRect(Vertex& bl, Vertex& br, Vertex& tl, Vertex& tr) const
 }
 
 void RenderQueue::triangles(const Image& image, const std::vector<Vertex>& vertices) {
-    if (vertices.size() < 3) return;
-    use(image);
     for (std::size_t i = 0; i + 2 < vertices.size(); i += 3)
-        add(vertices[i], vertices[i + 1], vertices[i + 2]);
+        add(image, vertices[i], vertices[i + 1], vertices[i + 2]);
 }
 
-void RenderQueue::use(const Image& image) {
-    if (m_batches.empty() || m_batches.back().image != &image) {
-        m_batches.push_back({&image, m_vertices.size(), 0});
+DrawBatch& RenderQueue::use(const Image& image, std::size_t vertices) {
+    if (m_batches.empty() || m_batches.back().image != &image ||
+        m_batches.back().vertexCount + vertices > kMaxBatchVertices) {
+        m_batches.push_back({&image, m_vertices.size(), 0, m_indices.size(), 0, image.opaque()});
     }
+    return m_batches.back();
 }
 
 bool RenderQueue::isCover(const Vertex& a, const Vertex& d, Vec2 b, Vec2 c) const {
@@ -149,7 +168,7 @@ bool RenderQueue::isCover(const Vertex& a, const Vertex& d, Vec2 b, Vec2 c) cons
            std::min(a.y, d.y) <= m_view.minY() && std::max(a.y, d.y) >= m_view.maxY();
 }
 
-void RenderQueue::add(const Vertex& a, const Vertex& b, const Vertex& c) {
+void RenderQueue::add(const Image& image, const Vertex& a, const Vertex& b, const Vertex& c) {
     const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
     // Written so that a NaN corner fails every test and is dropped.
@@ -160,8 +179,8 @@ void RenderQueue::add(const Vertex& a, const Vertex& b, const Vertex& c) {
         return;
     if (minX >= m_guard.minX() && maxX <= m_guard.maxX() && minY >= m_guard.minY() &&
         maxY <= m_guard.maxY()) {
-        m_vertices.insert(m_vertices.end(), {a, b, c});
-        m_batches.back().count += 3;
+        const Vertex corners[] = {a, b, c};
+        addPolygon(image, corners);
         return;
     }
     const Rect g = m_guard;
@@ -170,20 +189,33 @@ void RenderQueue::add(const Vertex& a, const Vertex& b, const Vertex& c) {
     poly = clipPass(poly, [&](const Vertex& v) { return double{g.maxX()} - v.x; });
     poly = clipPass(poly, [&](const Vertex& v) { return double{v.y} - g.minY(); });
     poly = clipPass(poly, [&](const Vertex& v) { return double{g.maxY()} - v.y; });
-    for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
-        m_vertices.insert(m_vertices.end(), {poly[0], poly[i], poly[i + 1]});
-        m_batches.back().count += 3;
+    addPolygon(image, poly);
+}
+
+void RenderQueue::addPolygon(const Image& image, std::span<const Vertex> poly) {
+    if (poly.size() < 3) return;
+    DrawBatch& batch = use(image, poly.size());
+    const std::size_t first = batch.vertexCount;
+    for (const Vertex& v : poly) {
+        m_vertices.push_back(v);
+        batch.opaque = batch.opaque && v.color.a == 255;
     }
+    // A fan from the first corner.
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
+        for (const std::size_t k : {std::size_t{0}, i, i + 1})
+            m_indices.push_back(static_cast<VertexIndex>(first + k));
+    }
+    batch.vertexCount += poly.size();
+    batch.indexCount += 3 * (poly.size() - 2);
 }
 
 void RenderQueue::flush() {
-    for (const Batch& batch : m_batches) {
-        if (batch.count == 0) continue;
-        m_backend.drawTriangles(
-            *batch.image, std::span<const Vertex>(m_vertices.data() + batch.first, batch.count));
-        ++m_calls;
+    if (!m_batches.empty()) {
+        m_backend.draw({m_vertices, m_indices, m_batches});
+        m_calls += static_cast<int>(m_batches.size());
     }
     m_vertices.clear();
+    m_indices.clear();
     m_batches.clear();
 }
 

@@ -32,8 +32,8 @@ class Sprite : public Node {
     }
 
   private:
+    Image* m_image = nullptr;  // beside the node's own drawing fields
     std::string m_file;
-    Image* m_image = nullptr;
     bool m_flipX = false;
     bool m_flipY = false;
 };

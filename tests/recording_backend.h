@@ -1,7 +1,7 @@
 #pragma once
-// A headless backend that keeps every draw call of the last frame (which image, its
-// triangles), so that tests can check what is drawn where instead of the properties that
-// should make it so.
+// A headless backend that keeps every batch of the last frame (which image, its triangles
+// three corners each, in index order), so that tests can check what is drawn where instead of
+// the properties that should make it so.
 
 #include <algorithm>
 #include <vector>
@@ -16,6 +16,7 @@ class RecordingBackend : public fretbloom::engine::HeadlessBackend {
     struct Call {
         const fretbloom::engine::Image* image;
         std::vector<fretbloom::engine::Vertex> vertices;
+        bool opaque;
     };
 
     void beginFrame(fretbloom::engine::Color4B c) override {
@@ -23,10 +24,13 @@ class RecordingBackend : public fretbloom::engine::HeadlessBackend {
         clear = c;
         HeadlessBackend::beginFrame(c);
     }
-    void drawTriangles(const fretbloom::engine::Image& image,
-                       std::span<const fretbloom::engine::Vertex> v) override {
-        calls.push_back({&image, {v.begin(), v.end()}});
-        HeadlessBackend::drawTriangles(image, v);
+    void draw(const fretbloom::engine::DrawList& list) override {
+        for (const fretbloom::engine::DrawBatch& batch : list.batches) {
+            const auto corners = list.verticesOf(batch);
+            Call& call = calls.emplace_back(Call{batch.image, {}, batch.opaque});
+            for (const auto index : list.indicesOf(batch)) call.vertices.push_back(corners[index]);
+        }
+        HeadlessBackend::draw(list);
     }
 
     // The box around vertices [from, from + n) of one call.

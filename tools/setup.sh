@@ -15,7 +15,7 @@ FB_JOBS="${FB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 FB_PACKAGES=(
     g++ cmake make pkg-config git
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libsdl2-mixer-dev libstb-dev libpugixml-dev libcairo2-dev
+    libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libstb-dev libpugixml-dev libcairo2-dev
     libmp3lame-dev libfreetype-dev lame sox libsox-fmt-mp3 festival festvox-us-slt-hts espeak-ng
     fonts-comfortaa fonts-liberation fonts-dejavu-core
     xvfb xauth

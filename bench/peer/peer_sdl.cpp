@@ -1,13 +1,13 @@
-// Our side of the side-by-side run: the peer workload in a 1024 x 768 SDL window, one 1/60 s
-// step and one present a loop pass, unpaced. The renderer is SDL's choice under the usual
-// hints (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION), so bench/run picks the path.
+// Our side of the side-by-side run: the peer workload in the desktop's 1024 x 768 window, one
+// 1/60 s step and one present a loop pass, unpaced. The window draws as the game's would, so
+// bench/run picks the path as the game's user does (SDL_RENDER_DRIVER=software: the CPU path;
+// any other driver: GL).
 //
 //   fb_peer --sprites N [--frames K] [--warmup W]
 //
 // Prints "name value" lines: process CPU per frame, and our own part (update, batches) and
-// the flush and present apart, in milliseconds of this thread's CPU time.
+// the backend's drawing and the present apart, in milliseconds of this thread's CPU time.
 
-#define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <unistd.h>
@@ -19,7 +19,8 @@
 
 #include "bench/peer/peer_workload.h"
 #include "engine/engine.h"
-#include "engine/platform/sdl/sdl_backend.h"
+#include "engine/platform/headless/headless_backend.h"
+#include "engine/platform/sdl/sdl_desktop.h"
 
 namespace {
 
@@ -31,16 +32,32 @@ double cpuMs(clockid_t clock) {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-// Times the part of a frame that hands the batches to the GPU (or the software rasteriser).
-class FlushTimingBackend : public engine::SdlBackend {
+// Hands everything to the desktop's backend and times what it does with the frame's batches:
+// on GL the upload and the draw calls, on the CPU path the software renderer's drawing.
+class FlushTiming : public engine::HeadlessBackend {
   public:
-    using SdlBackend::SdlBackend;
+    explicit FlushTiming(engine::DesktopBackend& inner) : m_inner(inner) {}
+    void beginFrame(engine::Color4B clear) override {
+        timed([&] { m_inner.beginFrame(clear); });
+    }
+    void draw(const engine::DrawList& list) override {
+        timed([&] { m_inner.draw(list); });
+    }
     void endFrame() override {
+        timed([&] { m_inner.endFrame(); });
+    }
+    void forgetImage(std::uint64_t id) override { m_inner.forgetImage(id); }
+
+    double flushMs = 0;
+
+  private:
+    template <class F>
+    void timed(F&& f) {
         const double t = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-        SdlBackend::endFrame();
+        f();
         flushMs += cpuMs(CLOCK_THREAD_CPUTIME_ID) - t;
     }
-    double flushMs = 0;
+    engine::DesktopBackend& m_inner;
 };
 
 }  // namespace
@@ -59,20 +76,12 @@ int main(int argc, char** argv) {
         else if (a == "--warmup")
             warmup = v;
     }
-    SDL_SetMainReady();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "fb_peer: %s\n", SDL_GetError());
+    engine::SdlDesktop desktop;
+    std::string error;
+    if (!desktop.open(1024, 768, engine::ContextAttributes{}, error)) {
+        std::fprintf(stderr, "fb_peer: %s\n", error.c_str());
         return 1;
     }
-    SDL_Window* window =
-        SDL_CreateWindow("fb_peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768, 0);
-    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (renderer == nullptr) {
-        std::fprintf(stderr, "fb_peer: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
 
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("fb_peer_" + std::to_string(getpid()))).string();
@@ -81,9 +90,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     {
-        FlushTimingBackend backend(renderer);
+        FlushTiming backend(desktop.backend());
         engine::Engine engine(engine::EngineConfig{dir, "", 1}, &backend);
         bench::buildPeerScene(engine, sprites);
+        desktop.start(engine, "fb_peer", {});
 
         double processStart = 0, updateMs = 0, renderMs = 0, presentMs = 0;
         for (int f = 0; f < warmup + frames; ++f) {
@@ -101,7 +111,7 @@ int main(int argc, char** argv) {
             const double t1 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
             engine.render(backend);
             const double t2 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-            backend.present();
+            desktop.backend().present();
             const double t3 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
             updateMs += t1 - t0;
             renderMs += t2 - t1;
@@ -109,7 +119,8 @@ int main(int argc, char** argv) {
         }
         const double process = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart;
         const double n = frames;
-        std::printf("renderer %s\nsprites %d\nframes %d\n", info.name, sprites, frames);
+        std::printf("renderer %s\nsprites %d\nframes %d\n", desktop.describe().c_str(), sprites,
+                    frames);
         std::printf("cpu_per_frame %.4f\n", process / n);
         std::printf("update %.4f\nbatches %.4f\nown %.4f\n", updateMs / n,
                     (renderMs - backend.flushMs) / n, (updateMs + renderMs - backend.flushMs) / n);
@@ -117,8 +128,5 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }

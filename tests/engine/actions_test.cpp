@@ -175,6 +175,17 @@ const StepCase kStepCases[] = {
                                                ease(Ease::SineInOut, scaleTo(0.25f, 1.0f))));
              },
              40, true},
+    // The looping moves, fades and turns that the runner steps as plain tracks, over several
+    // of their loops.
+    StepCase{"eased move there and back forever",
+             [] {
+                 return repeatForever(sequence(ease(Ease::SineInOut, moveBy(0.5f, {37, -21})),
+                                               ease(Ease::SineInOut, moveBy(0.5f, {-37, 21}))));
+             },
+             130, true},
+    StepCase{"fade there and back forever",
+             [] { return repeatForever(sequence(fadeTo(0.3f, 96), fadeTo(0.3f, 255))); }, 80, true},
+    StepCase{"turn forever", [] { return repeatForever(rotateBy(0.4f, 360)); }, 80, true},
 };
 
 std::string caseName(const ::testing::TestParamInfo<StepCase>& c) {

@@ -52,6 +52,27 @@ TEST(Ease, EveryCurveRunsIntoItsEndsWithoutAJump) {
     }
 }
 
+// A looping action eases from a table: it must hold each tick's value bit for bit, for the
+// right curve, period and length, and no table is made for an action too long for one.
+TEST(Ease, ATableHoldsEachTicksValueOfItsOwnCurve) {
+    for (int e = 0; e <= static_cast<int>(Ease::CircleInOut); ++e) {
+        const auto ease = static_cast<Ease>(e);
+        for (const float period : {0.3f, 0.45f}) {
+            for (const int ticks : {1, 45, 60, 3600}) {
+                const float* table = easeTable(ease, period, ticks);
+                ASSERT_NE(table, nullptr) << e << " " << ticks;
+                for (int i = 0; i <= ticks; ++i) {
+                    const float t = static_cast<float>(i) / static_cast<float>(ticks);
+                    ASSERT_EQ(table[i], applyEase(ease, t, period))
+                        << "curve " << e << " period " << period << " tick " << i << "/" << ticks;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(easeTable(Ease::SineInOut, 0.3f, 3601), nullptr);
+    EXPECT_EQ(easeTable(Ease::SineInOut, 0.3f, 0), nullptr);
+}
+
 TEST(Ease, BackOutOvershootsToAboutOnePointOne) {
     float peak = 0;
     for (int i = 0; i <= 1000; ++i)

@@ -68,6 +68,40 @@ TEST_F(Batching, SpritesOfOnePictureInARowAreOneCallAndAnotherPictureBreaksTheRu
     EXPECT_FLOAT_EQ(fbtest::RecordingBackend::bounds(rec.calls[1].vertices, 0, 6).minX(), 196);
 }
 
+// Indices are 16 bits: a run of one picture longer than a batch holds goes on in a second
+// batch, and every index stays within its own batch's corners.
+TEST_F(Drawing, ALongRunOfOnePictureSplitsWhereIndicesWouldOverflow) {
+    const std::size_t quads = kMaxBatchVertices / 4 + 10;
+    for (std::size_t i = 0; i < quads; ++i) {
+        Sprite* s = Sprite::create("p.png");
+        s->setPosition(static_cast<float>(i % 1000), static_cast<float>(i % 700));
+        scene->addChild(s);
+    }
+    std::size_t corners = 0;
+    struct Seen : fbtest::RecordingBackend {
+        void draw(const DrawList& list) override {
+            for (const DrawBatch& b : list.batches) {
+                vertexCounts.push_back(b.vertexCount);
+                for (const VertexIndex i : list.indicesOf(b))
+                    inRange = inRange && i < b.vertexCount;
+            }
+            RecordingBackend::draw(list);
+        }
+        std::vector<std::size_t> vertexCounts;
+        bool inRange = true;
+    } seen;
+    eng().render(seen);
+    EXPECT_EQ(seen.vertexCounts,
+              (std::vector<std::size_t>{kMaxBatchVertices, quads * 4 - kMaxBatchVertices}));
+    EXPECT_TRUE(seen.inRange);
+    ASSERT_EQ(seen.calls.size(), 2u);
+    for (const auto& call : seen.calls) corners += call.vertices.size();
+    EXPECT_EQ(corners, quads * 6);
+    // The last quad is the last sprite's, where it was placed.
+    const Rect last = boundsOf(seen.calls[1].vertices, seen.calls[1].vertices.size() - 6, 6);
+    EXPECT_FLOAT_EQ(last.minX(), static_cast<float>((quads - 1) % 1000) - 32);
+}
+
 // An opaque picture over the whole view hides all that was drawn before it: that is dropped
 // before it reaches the backend, and the backend is told that the frame needs no clear.
 // Anything less than that draws everything.

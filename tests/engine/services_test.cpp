@@ -220,6 +220,55 @@ TEST_F(Pictures, AWholeFileIsDecodedAtItsOwnSize) {
     EXPECT_EQ(trace(), "");
 }
 
+// A backend that keeps a picture in a texture lets the picture's own pixels go; a shot asks
+// for them again and gets the file's, or magenta at the same size once the file has changed.
+// An image made in memory (a label's) has nowhere to get them from and keeps them.
+TEST_F(Pictures, LetGoPixelsComeBackFromTheFileOrAsMagentaAtTheSameSize) {
+    write("whole.png", wholePng());
+    const Image* picture = eng().images().get("whole.png");
+    const std::vector<std::uint8_t> first = picture->pixels();
+    picture->releasePixels();
+    EXPECT_FALSE(picture->holdsPixels());
+    EXPECT_FALSE(picture->opaque()) << "worked out before they went";
+    EXPECT_EQ(picture->pixels(), first);
+    EXPECT_TRUE(picture->holdsPixels());
+
+    picture->releasePixels();
+    write("whole.png", "no longer a picture");
+    const std::vector<std::uint8_t>& again = picture->pixels();
+    ASSERT_EQ(again.size(), first.size());
+    EXPECT_EQ((std::vector<int>{again[0], again[1], again[2], again[3]}),
+              (std::vector<int>{255, 0, 255, 255}));
+    EXPECT_EQ(picture->width(), 3);
+    EXPECT_NE(trace().find("whole.png\" cannot be read again"), std::string::npos) << trace();
+
+    const Image made(1, 1, {1, 2, 3, 4});
+    made.releasePixels();
+    EXPECT_TRUE(made.holdsPixels());
+    EXPECT_EQ(made.pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
+// At a screen change the backend hears which sounds the new screen preloaded, so that it
+// may let go of the old screen's.
+TEST_F(Sounds, AtAScreenChangeTheBackendKeepsTheNewScreensPreloadsOnly) {
+    for (const char* f : {"old.wav", "new.wav", "later.wav"}) write(f, "RIFF");
+    auto screen = [this](const char* sound) {
+        Scene* made = Scene::create();
+        eng().audio().preloadEffects({sound});
+        return made;
+    };
+    eng().director().replaceScene(screen("old.wav"));
+    advance(1);
+    eng().director().replaceSceneWithFade(screen("new.wav"), 0.5f);
+    advance(1);
+    EXPECT_EQ(backend.keptSounds(), std::vector<std::string>{(dir() / "old.wav").string()})
+        << "the old screen still fades out";
+    eng().audio().preloadEffects({"later.wav"});
+    advance(30);
+    EXPECT_EQ(backend.keptSounds(), (std::vector<std::string>{(dir() / "new.wav").string(),
+                                                              (dir() / "later.wav").string()}));
+}
+
 // At a screen change the cache keeps only what the scenes still alive draw; the rest goes, and
 // its texture with it.
 class PicturesAtAScreenChange : public Pictures {

@@ -151,6 +151,22 @@ TEST_F(DeviceTest, PreloadedSoundsPlayAndAFailedPreloadIsSaidOnceAtItsPlay) {
     EXPECT_EQ(countInTrace("asset missing \"not-there.mp3\""), 1) << traceText();
 }
 
+// A screen change keeps the new screen's sounds and lets the others go, but never one that
+// is still playing; a sound let go plays again, decoded afresh.
+TEST_F(DeviceTest, AScreenChangeLetsGoOfOtherSoundsButNotOfOneThatPlays) {
+    for (const char* f : {"a.wav", "b.wav", "c.wav"}) writeWav(f, 200);
+    for (const char* f : {"a.wav", "b.wav", "c.wav", "long.wav"}) m_audio.preload(path(f));
+    ASSERT_TRUE(play(1));  // waits for long.wav's decoding, and plays on
+    ASSERT_TRUE(m_audio.play(2, path("c.wav"), false, 1.0f, 0.0f, 1.0f));
+    m_audio.stop(2);
+    ASSERT_EQ(m_audio.cachedFiles(), 4u);
+    m_audio.keep({path("a.wav")});
+    EXPECT_EQ(m_audio.cachedFiles(), 2u) << "a.wav kept, long.wav playing";
+    EXPECT_TRUE(m_audio.isPlaying(1));
+    EXPECT_TRUE(m_audio.play(3, path("b.wav"), false, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(m_audio.cachedFiles(), 3u);
+}
+
 TEST_F(DeviceTest, ClosingWhileTheLoaderIsBusyStopsItCleanly) {
     for (int i = 0; i < 20; ++i) {
         writeWav("s" + std::to_string(i) + ".wav", 2000);

@@ -77,8 +77,10 @@ TEST_F(SdlBackendTest, ConsecutiveSpritesOfOnePictureAreOneDrawCall) {
 TEST_F(SdlBackendTest, AnEmptyImageDrawsNothingAndDoesNotFail) {
     const Image empty(0, 0, std::vector<std::uint8_t>{});
     const std::vector<Vertex> tri(3);
+    const std::vector<VertexIndex> corners{0, 1, 2};
+    const DrawBatch batch{&empty, 0, 3, 0, 3, false};
     m_backend->beginFrame({0, 0, 0, 255});
-    m_backend->drawTriangles(empty, tri);
+    m_backend->draw({tri, corners, std::span(&batch, 1)});
     m_backend->endFrame();
     EXPECT_EQ(m_backend->drawCallsLastFrame(), 0);
     EXPECT_EQ(m_backend->textureCount(), 0u);

@@ -250,10 +250,12 @@ async function main() {
     const audio = await stepped.page.evaluate(() => window.fretbloom.audio());
     const files = new Set(ours.map((l) => / sound play "([^"]+)"/.exec(l)).filter(Boolean).map((m) => m[1]));
     const plays = ours.filter((l) => / sound play /.test(l)).length;
-    check(audio.unlocked && audio.state === 'running' && audio.decoded === files.size &&
-      audio.decodes === files.size && plays > files.size,
-      `Web Audio runs and decoded each of the ${files.size} files once for ${plays} plays ` +
-      `(${JSON.stringify(audio)})`);
+    // Screens decode their sounds ahead, so more files are decoded than played: each once.
+    const decoded = new Set(audio.decoded.map((p) => p.replace(/^\/resources\//, '')));
+    check(audio.unlocked && audio.state === 'running' && [...files].every((f) => decoded.has(f)) &&
+      audio.decodes === audio.tried && plays > files.size,
+      `Web Audio runs and decoded each of the ${files.size} files played once, for ${plays} ` +
+      `plays (${JSON.stringify(audio)})`);
     check(['app background', 'sound pauseall', 'app foreground', 'sound resumeall']
       .every((w) => ours.some((l) => l.endsWith(' ' + w))), 'hiding the page is the background');
     for (const name of fs.readdirSync(runnerShots).filter((f) => f.endsWith('.png'))) {

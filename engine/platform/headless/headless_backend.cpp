@@ -8,17 +8,14 @@ namespace fretbloom::engine {
 
 void HeadlessBackend::beginFrame(Color4B) {
     m_calls = 0;
-    m_vertices = 0;
 }
 
-void HeadlessBackend::drawTriangles(const Image&, std::span<const Vertex> vertices) {
-    ++m_calls;
-    m_vertices += vertices.size();
+void HeadlessBackend::draw(const DrawList& list) {
+    m_calls += static_cast<int>(list.batches.size());
 }
 
 void HeadlessBackend::endFrame() {
     m_lastCalls = m_calls;
-    m_lastVertices = m_vertices;
 }
 
 bool HeadlessBackend::playSound(int id, const std::string& path, bool loop, float, float, float) {

@@ -24,7 +24,7 @@ class HeadlessBackend : public Backend {
     };
 
     void beginFrame(Color4B clear) override;
-    void drawTriangles(const Image& image, std::span<const Vertex> vertices) override;
+    void draw(const DrawList& list) override;
     void endFrame() override;
 
     bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
@@ -34,6 +34,7 @@ class HeadlessBackend : public Backend {
         if (std::find(m_preloaded.begin(), m_preloaded.end(), path) == m_preloaded.end())
             m_preloaded.push_back(path);
     }
+    void keepSounds(const std::vector<std::string>& paths) override { m_kept = paths; }
     void stopSound(int id) override;
     void stopAllSounds() override;
     void pauseAllSounds() override;
@@ -44,18 +45,18 @@ class HeadlessBackend : public Backend {
     [[nodiscard]] const std::map<int, SoundState>& sounds() const { return m_sounds; }
     // Every file a preload asked for, in the order first asked.
     [[nodiscard]] const std::vector<std::string>& preloaded() const { return m_preloaded; }
+    // What the last screen change said to keep.
+    [[nodiscard]] const std::vector<std::string>& keptSounds() const { return m_kept; }
     [[nodiscard]] int drawCallsLastFrame() const { return m_lastCalls; }
-    [[nodiscard]] std::size_t verticesLastFrame() const { return m_lastVertices; }
 
   private:
     // Lengths by path: a sound played again is not read again.
     std::map<std::string, std::optional<int>> m_lengths;
     std::map<int, SoundState> m_sounds;
     std::vector<std::string> m_preloaded;
+    std::vector<std::string> m_kept;
     int m_calls = 0;
     int m_lastCalls = 0;
-    std::size_t m_vertices = 0;
-    std::size_t m_lastVertices = 0;
 };
 
 }  // namespace fretbloom::engine

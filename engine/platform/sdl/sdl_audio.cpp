@@ -177,14 +177,25 @@ void SdlAudio::stopLoader() {
     m_stopLoader = false;
 }
 
-void SdlAudio::trimCache() {
+void SdlAudio::keep(const std::vector<std::string>& paths) {
+    if (!m_open) return;
+    std::lock_guard lock(m_mutex);
+    trimCache({paths.begin(), paths.end()});
+}
+
+std::size_t SdlAudio::cachedFiles() {
+    std::lock_guard lock(m_mutex);
+    return m_chunks.size();
+}
+
+void SdlAudio::trimCache(const std::set<std::string>& keep) {
     std::set<Mix_Chunk*> busy;
     for (int ch = 0; ch < channels(); ++ch) {
         if (Mix_Playing(ch) != 0) busy.insert(Mix_GetChunk(ch));
     }
     for (auto it = m_chunks.begin(); it != m_chunks.end();) {
         Mix_Chunk* chunk = it->second;
-        if (chunk != nullptr && busy.count(chunk) == 0) {
+        if (chunk != nullptr && busy.count(chunk) == 0 && keep.count(it->first) == 0) {
             m_cachedBytes -= chunk->alen;
             Mix_FreeChunk(chunk);
             it = m_chunks.erase(it);

@@ -5,10 +5,11 @@
 // a silent no-op and that is said once in the log; an undecodable file is logged once.
 // Pausing is kept here as well as in SDL_mixer, whose own mark is a time stamp that reads as
 // "not paused" in the first millisecond after start-up.
-// Decoded files are cached by path until the cache grows past its budget. preload() decodes on
-// a loader thread, so that a screen's first tap finds its sound ready; a play of a file still
-// being decoded waits for that decode instead of starting a second one. Channels are mixed
-// with headroom and a limiter ends the mix, so struck strings that pile up never clip.
+// Decoded files are cached by path until a screen change keeps only the new screen's, or the
+// cache grows past its budget. preload() decodes on a loader thread, so that a screen's first
+// tap finds its sound ready; a play of a file still being decoded waits for that decode
+// instead of starting a second one. A sound that is playing is never let go. Channels are
+// mixed with headroom and a limiter ends the mix, so struck strings that pile up never clip.
 
 #include <SDL_mixer.h>
 
@@ -49,6 +50,10 @@ class SdlAudio {
 
     // Queues the file for decoding on the loader thread; nothing when it is cached or queued.
     void preload(const std::string& path);
+    // Lets go of the decoded files other than these and those playing.
+    void keep(const std::vector<std::string>& paths);
+    // Decoded files held (and files that could not be decoded, remembered as such).
+    [[nodiscard]] std::size_t cachedFiles();
     // loop: again and again until stopped.
     bool play(int id, const std::string& path, bool loop, float pitch, float pan, float gain);
     void stop(int id);
@@ -60,7 +65,8 @@ class SdlAudio {
   private:
     Mix_Chunk* chunkFor(const std::string& path);
     int freeChannel();
-    void trimCache();
+    // Lets go of every decoded file not in keep and not playing.
+    void trimCache(const std::set<std::string>& keep = {});
     void loaderLoop();
     void stopLoader();
     [[nodiscard]] bool pending(const std::string& path) const;

@@ -1,28 +1,37 @@
 #include "engine/platform/sdl/sdl_backend.h"
 
+#include <cstddef>
+
 #include "engine/image.h"
-#include "engine/platform/sdl/sdl_audio.h"
 #include "engine/trace.h"
 
 namespace fretbloom::engine {
 
-SdlBackend::SdlBackend(SDL_Renderer* renderer, SdlAudio* audio)
-    : m_renderer(renderer), m_audio(audio) {}
+// SDL reads the tint in place, four bytes a vertex.
+static_assert(sizeof(Color4B) == sizeof(SDL_Color) &&
+              offsetof(Color4B, a) == offsetof(SDL_Color, a));
+
+SdlBackend::SdlBackend(SDL_Renderer* renderer, SdlAudio* audio, Pixels pixels)
+    : DesktopBackend(audio), m_renderer(renderer), m_pixels(pixels) {}
 
 SdlBackend::~SdlBackend() {
     for (auto& [id, entry] : m_textures) SDL_DestroyTexture(entry.texture);
 }
 
-void SdlBackend::beginFrame(Color4B clear) {
+Size SdlBackend::outputSize() const {
     int w = 0;
     int h = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-        w = static_cast<int>(kDesignWidth);
-        h = static_cast<int>(kDesignHeight);
+        return {kDesignWidth, kDesignHeight};
     }
-    m_scaleX = static_cast<float>(w) / kDesignWidth;
-    m_scaleY = static_cast<float>(h) / kDesignHeight;
-    m_outputHeight = static_cast<float>(h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlBackend::beginFrame(Color4B clear) {
+    const Size output = outputSize();
+    m_scaleX = output.width / kDesignWidth;
+    m_scaleY = output.height / kDesignHeight;
+    m_outputHeight = output.height;
     m_calls = 0;
     // On the CPU path a clear is a pass over every pixel; a covered frame needs none.
     if (clear.a == 0) return;
@@ -38,6 +47,7 @@ SdlBackend::Texture* SdlBackend::textureFor(const Image& image) {
     }
     const int w = image.width();
     const int h = image.height();
+    const bool held = image.holdsPixels();
     const std::vector<std::uint8_t>& pixels = image.pixels();
     if (w <= 0 || h <= 0 || pixels.size() < static_cast<std::size_t>(w) * h * 4) {
         // The core hands out a placeholder for pictures it cannot read, so this is a
@@ -68,39 +78,41 @@ SdlBackend::Texture* SdlBackend::textureFor(const Image& image) {
     SDL_UpdateTexture(it->second.texture, nullptr, pixels.data(), w * 4);
     it->second.generation = image.generation();
     ++m_uploads;
+    if (m_pixels == Pixels::Release || !held) image.releasePixels();
     return &it->second;
 }
 
-void SdlBackend::drawTriangles(const Image& image, std::span<const Vertex> vertices) {
-    if (vertices.size() < 3) return;
-    Texture* entry = textureFor(image);
-    if (entry == nullptr) return;
-    SDL_Texture* texture = entry->texture;
-    m_scratch.resize(vertices.size());
-    bool solid = image.opaque();
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex& v = vertices[i];
-        solid = solid && v.color.a == 255;
-        SDL_Vertex& out = m_scratch[i];
-        out.position.x = v.x * m_scaleX;
-        out.position.y = m_outputHeight - v.y * m_scaleY;
-        out.tex_coord.x = v.u;
-        out.tex_coord.y = v.v;
-        out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+void SdlBackend::draw(const DrawList& list) {
+    for (const DrawBatch& batch : list.batches) {
+        if (batch.indexCount < 3 || batch.image == nullptr) continue;
+        Texture* entry = textureFor(*batch.image);
+        if (entry == nullptr) continue;
+        const std::span<const Vertex> vertices = list.verticesOf(batch);
+        m_positions.resize(vertices.size() * 2);
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            m_positions[2 * i] = vertices[i].x * m_scaleX;
+            m_positions[2 * i + 1] = m_outputHeight - vertices[i].y * m_scaleY;
+        }
+        // An opaque picture drawn fully opaque needs no blending, and the CPU path then copies.
+        const SDL_BlendMode mode = batch.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (mode != entry->mode) {
+            SDL_SetTextureBlendMode(entry->texture, mode);
+            entry->mode = mode;
+        }
+        const Vertex& first = vertices.front();
+        const auto stride = static_cast<int>(sizeof(Vertex));
+        const int indices = static_cast<int>(batch.indexCount - batch.indexCount % 3);
+        if (SDL_RenderGeometryRaw(m_renderer, entry->texture, m_positions.data(), 2 * sizeof(float),
+                                  reinterpret_cast<const SDL_Color*>(&first.color), stride,
+                                  &first.u, stride, static_cast<int>(vertices.size()),
+                                  list.indicesOf(batch).data(), indices,
+                                  sizeof(VertexIndex)) != 0 &&
+            !m_warnedGeometry) {
+            note("sdl: cannot draw triangles: %s", SDL_GetError());
+            m_warnedGeometry = true;
+        }
+        ++m_calls;
     }
-    // An opaque picture drawn fully opaque needs no blending, and the CPU path then copies.
-    const SDL_BlendMode mode = solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (mode != entry->mode) {
-        SDL_SetTextureBlendMode(texture, mode);
-        entry->mode = mode;
-    }
-    const int count = static_cast<int>(vertices.size() - vertices.size() % 3);
-    if (SDL_RenderGeometry(m_renderer, texture, m_scratch.data(), count, nullptr, 0) != 0 &&
-        !m_warnedGeometry) {
-        note("sdl: cannot draw triangles: %s", SDL_GetError());
-        m_warnedGeometry = true;
-    }
-    ++m_calls;
 }
 
 void SdlBackend::endFrame() {
@@ -117,35 +129,6 @@ void SdlBackend::forgetImage(std::uint64_t id) {
     if (it == m_textures.end()) return;
     SDL_DestroyTexture(it->second.texture);
     m_textures.erase(it);
-}
-
-bool SdlBackend::playSound(int id, const std::string& path, bool loop, float pitch, float pan,
-                           float gain) {
-    return m_audio != nullptr && m_audio->play(id, path, loop, pitch, pan, gain);
-}
-
-void SdlBackend::preloadSound(const std::string& path) {
-    if (m_audio != nullptr) m_audio->preload(path);
-}
-
-void SdlBackend::stopSound(int id) {
-    if (m_audio != nullptr) m_audio->stop(id);
-}
-
-void SdlBackend::stopAllSounds() {
-    if (m_audio != nullptr) m_audio->stopAll();
-}
-
-void SdlBackend::pauseAllSounds() {
-    if (m_audio != nullptr) m_audio->pauseAll();
-}
-
-void SdlBackend::resumeAllSounds() {
-    if (m_audio != nullptr) m_audio->resumeAll();
-}
-
-bool SdlBackend::isSoundPlaying(int id) const {
-    return m_audio != nullptr && m_audio->isPlaying(id);
 }
 
 }  // namespace fretbloom::engine

@@ -3,12 +3,16 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/engine.h"
+#include "engine/platform/sdl/gl_backend.h"
 #include "engine/platform/sdl/gl_probe.h"
+#include "engine/platform/sdl/sdl_backend.h"
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/shot.h"
 #include "engine/trace.h"
@@ -83,13 +87,21 @@ SdlDesktop::~SdlDesktop() {
 
 bool SdlDesktop::open(int width, int height, const ContextAttributes& attributes,
                       std::string& error) {
+    // Each frame's drawing takes and frees the same few megabytes in small blocks (llvmpipe's
+    // bins among them): glibc would hand the heap's top back every frame and fault it in
+    // again the next. Blocks from 128 KiB up (pictures, sounds, vertex storage) are mapped on
+    // their own, so what a screen change frees goes back to the system at once.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     SDL_SetMainReady();
     configureSdlInputHints();
     chooseVideoDrivers();
-    // Asked before SDL starts here; a driver named in SDL_RENDER_DRIVER is taken as it is.
-    m_cpuPath = std::getenv("SDL_RENDER_DRIVER") == nullptr && glRendersOnTheCpu();
+    // Asked before SDL starts here. SDL_RENDER_DRIVER=software asks for the CPU path, any other
+    // driver named there for GL.
+    const char* driver = std::getenv("SDL_RENDER_DRIVER");
+    m_cpuPath = driver != nullptr ? std::string(driver) == "software" : glRendersOnTheCpu();
     if (m_cpuPath) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // X11 shared memory
-    // Naming a driver turns SDL's batching off; the backend never mixes in GL calls of its own.
+    // Naming a driver turns SDL's batching off; the software renderer batches as it can.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     m_sdl = true;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -105,45 +117,58 @@ bool SdlDesktop::open(int width, int height, const ContextAttributes& attributes
         width = static_cast<int>(fit.width);
         height = static_cast<int>(fit.height);
     }
-    m_window =
-        SDL_CreateWindow("Fretbloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (m_window == nullptr) {
-        error = std::string("cannot open a window (SDL: ") + SDL_GetError() + ")";
-        return false;
-    }
-    // No vsync: a present that waits for the display would hold back input, and the loop
-    // paces itself by waiting on input until the next tick.
-    m_renderer = SDL_CreateRenderer(m_window, -1,
-                                    m_cpuPath ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
-    if (m_renderer == nullptr) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (m_renderer == nullptr) {
-        error = std::string("cannot draw into a window (SDL: ") + SDL_GetError() + ")";
-        return false;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(m_renderer, &info);
-    m_rendererName = info.name != nullptr ? info.name : "unknown";
-    if (m_rendererName.rfind("opengl", 0) == 0) m_rendererName += grantedAttributes();
-    m_backend = std::make_unique<SdlBackend>(m_renderer, &m_audio);
+    if (!openWindow(width, height, error)) return false;
     m_start = Clock::now();
     return true;
 }
 
+bool SdlDesktop::openWindow(int width, int height, std::string& error) {
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    auto make = [&](Uint32 more) {
+        return SDL_CreateWindow("Fretbloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, flags | more);
+    };
+    std::string whyNotGl;
+    if (!m_cpuPath) {
+        m_window = make(SDL_WINDOW_OPENGL);
+        if (m_window == nullptr) whyNotGl = SDL_GetError();
+        if (m_window != nullptr) {
+            auto gl = GlBackend::create(m_window, &m_audio, whyNotGl);
+            if (gl) {
+                m_description = gl->description() + grantedAttributes();
+                m_backend = std::move(gl);
+                return true;
+            }
+            SDL_DestroyWindow(m_window);
+        }
+    }
+    m_window = make(0);
+    if (m_window == nullptr) {
+        error = std::string("cannot open a window (SDL: ") + SDL_GetError() + ")";
+        return false;
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (m_renderer == nullptr) {
+        error = std::string("cannot draw into a window (SDL: ") + SDL_GetError() + ")";
+        return false;
+    }
+    m_backend = std::make_unique<SdlBackend>(m_renderer, &m_audio, SdlBackend::Pixels::Release);
+    m_description = "software renderer";
+    if (!whyNotGl.empty()) {
+        m_description += ", as GL cannot draw here (" + whyNotGl + ")";
+    } else if (std::getenv("SDL_RENDER_DRIVER") == nullptr) {
+        m_description += ", chosen as no GPU is present";
+    }
+    return true;
+}
+
 Size SdlDesktop::outputSize() const {
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
+    return m_backend->outputSize();
 }
 
 std::uint64_t SdlDesktop::wallTicks() const {
     const std::int64_t nanos = nanosBetween(m_start, Clock::now());
     return nanos <= 0 ? 0 : static_cast<std::uint64_t>(nanos * 60 / 1'000'000'000);
-}
-
-std::string SdlDesktop::describe() const {
-    return m_rendererName + " renderer" + (m_cpuPath ? ", chosen as no GPU is present" : "");
 }
 
 void SdlDesktop::run(Engine& engine, const std::string& title, const DesktopCallbacks& callbacks) {
@@ -179,12 +204,9 @@ bool SdlDesktop::handle(const SDL_Event& event) {
             m_step.restart();
             m_last = Clock::now();
             break;
-        case HostEvent::Resized: {
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(m_renderer, &w, &h);
-            m_engine->director().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+        case HostEvent::Resized:
+            m_engine->director().setFrameSize(m_backend->outputSize());
             break;
-        }
         case HostEvent::Shot: {
             const std::string name = m_callbacks.shotPath ? m_callbacks.shotPath() : "shot.png";
             std::string error;

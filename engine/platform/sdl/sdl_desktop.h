@@ -1,11 +1,12 @@
 #pragma once
-// The desktop platform in one piece: SDL's video, a resizable window with its renderer, sound,
-// input, and the loop that runs ticks from the wall clock with a fixed step and presents
+// The desktop platform in one piece: SDL's video, a resizable window and what draws into it,
+// sound, input, and the loop that runs ticks from the wall clock with a fixed step and presents
 // frames. Between ticks the loop waits on input and hands a touch over as it arrives, as the
-// next frame's first step, so that its sound starts at once. Without a GPU it draws with
-// SDL's software renderer. The host keeps the choices (options, the store file, what a shot
-// is called) and answers background, foreground and shots through DesktopCallbacks; it
-// includes no SDL. Everything is released in order when the object goes.
+// next frame's first step, so that its sound starts at once. It draws with our GLES2 renderer
+// on the window's GL context, and without a GPU (or without GL) with SDL's software renderer.
+// The host keeps the choices (options, the store file, what a shot is called) and answers
+// background, foreground and shots through DesktopCallbacks; it includes no SDL. Everything is
+// released in order when the object goes.
 
 #include <chrono>
 #include <cstdint>
@@ -14,9 +15,9 @@
 #include <string>
 
 #include "engine/director.h"
+#include "engine/platform/sdl/desktop_backend.h"
 #include "engine/platform/sdl/fixed_step.h"
 #include "engine/platform/sdl/sdl_audio.h"
-#include "engine/platform/sdl/sdl_backend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -51,7 +52,7 @@ class SdlDesktop {
     // "fretbloom:" in front) in error: "no display found (SDL: ...)" and the like.
     bool open(int width, int height, const ContextAttributes& attributes, std::string& error);
 
-    [[nodiscard]] SdlBackend& backend() { return *m_backend; }
+    [[nodiscard]] DesktopBackend& backend() { return *m_backend; }
     [[nodiscard]] SdlAudio& audio() { return m_audio; }
     // The renderer's output in pixels: the physical window the game is told of.
     [[nodiscard]] Size outputSize() const;
@@ -59,8 +60,8 @@ class SdlDesktop {
     // included: the trace's clock.
     [[nodiscard]] std::uint64_t wallTicks() const;
     void restartClock() { m_start = Clock::now(); }
-    // "software renderer, vsync asked" and the like, for the log.
-    [[nodiscard]] std::string describe() const;
+    // "software renderer, chosen as no GPU is present" and the like, for the log.
+    [[nodiscard]] std::string describe() const { return m_description; }
 
     // Titles and shows the window, then runs the game until it ends itself or the window is
     // closed. Notes the frames and ticks it ran at the end.
@@ -76,6 +77,9 @@ class SdlDesktop {
   private:
     using Clock = std::chrono::steady_clock;
 
+    // The window and what draws into it: GL unless the CPU path is wanted or GL fails.
+    bool openWindow(int width, int height, std::string& error);
+
     // False once the window was closed.
     bool pumpEvents();
     bool handle(const SDL_Event& event);
@@ -86,10 +90,10 @@ class SdlDesktop {
     SDL_Renderer* m_renderer = nullptr;
     bool m_sdl = false;
     bool m_cpuPath = false;
-    std::string m_rendererName;
+    std::string m_description;
     Clock::time_point m_start = Clock::now();
     SdlAudio m_audio;
-    std::unique_ptr<SdlBackend> m_backend;
+    std::unique_ptr<DesktopBackend> m_backend;
 
     // The loop, between start() and finish().
     Engine* m_engine = nullptr;

@@ -4,6 +4,7 @@
 extern "C" {
 int fb_audio_init();
 int fb_audio_play(int id, const char* path, int loop, float pitch, float pan, float gain);
+void fb_audio_preload(const char* path);
 void fb_audio_stop(int id);
 void fb_audio_stop_all();
 void fb_audio_pause_all();

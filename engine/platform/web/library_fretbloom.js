@@ -178,6 +178,14 @@ mergeInto(LibraryManager.library, {
     return FB.buffers[path] === null ? 0 : 1;
   },
 
+  // Decodes the file ahead of its first play, so that a screen's first tap finds it ready.
+  fb_audio_preload__deps: ['$FB'],
+  fb_audio_preload: function(pathPtr) {
+    if (!FB.ctx) return;
+    var path = UTF8ToString(pathPtr);
+    if (!(path in FB.buffers)) FB.decode(path);
+  },
+
   fb_audio_stop__deps: ['$FB'],
   fb_audio_stop: function(id) {
     FB.stopVoice(id);
@@ -213,19 +221,20 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  // What the browser test looks at: the context's state, what sounds, the files decoded and
-  // how many decodings were started.
+  // What the browser test looks at: the context's state, what sounds, the files decoded (and
+  // those that could not be) and how many decodings were started.
   fb_audio_report__deps: ['$FB'],
   fb_audio_report: function() {
-    var decoded = 0;
+    var decoded = [];
     for (var p in FB.buffers) {
-      if (FB.buffers[p]) ++decoded;
+      if (FB.buffers[p]) decoded.push(p);
     }
     Module['audioReport'] = {
       state: FB.ctx ? FB.ctx.state : 'none',
       unlocked: FB.unlocked,
       sounding: Object.keys(FB.voices).length,
       decoded: decoded,
+      tried: Object.keys(FB.buffers).length,
       decodes: FB.decodes,
     };
   },

@@ -1,37 +1,33 @@
 #pragma once
-// The web backend: the core's triangles through WebGL (the GLES2 interface) on the page's
-// canvas, stretched from the 1024 x 768 design surface to the drawing buffer by exact fit, and
-// sound through Web Audio (library_fretbloom.js). Textures are kept per image id and uploaded
-// again only when the image's generation changes. Make it once the GL context is current.
-
-#include <GLES2/gl2.h>
+// The web backend: the core's draw lists through WebGL with the shared GLES2 renderer, on the
+// page's canvas, and sound through Web Audio (library_fretbloom.js). Make it once the GL
+// context is current.
 
 #include <cstdint>
-#include <span>
 #include <string>
-#include <unordered_map>
 
 #include "engine/platform/backend.h"
+#include "engine/platform/gles2/gles2_renderer.h"
 
 namespace fretbloom::engine {
 
 class WebBackend : public Backend {
   public:
     WebBackend();
-    ~WebBackend() override;
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
     // The drawing buffer's size in pixels; every frame fills it whole.
-    void setOutputSize(int width, int height);
+    void setOutputSize(int width, int height) { m_renderer.setOutputSize(width, height); }
 
-    void beginFrame(Color4B clear) override;
-    void drawTriangles(const Image& image, std::span<const Vertex> vertices) override;
+    void beginFrame(Color4B clear) override { m_renderer.beginFrame(clear); }
+    void draw(const DrawList& list) override { m_renderer.draw(list); }
     void endFrame() override;
-    void forgetImage(std::uint64_t id) override;
+    void forgetImage(std::uint64_t id) override { m_renderer.forgetImage(id); }
 
     bool playSound(int id, const std::string& path, bool loop, float pitch, float pan,
                    float gain) override;
+    void preloadSound(const std::string& path) override;
     void stopSound(int id) override;
     void stopAllSounds() override;
     void pauseAllSounds() override;
@@ -42,27 +38,11 @@ class WebBackend : public Backend {
     void reportSoundFailures();
     // The browser gave back a GL context it had taken away (a phone short of memory): the
     // program and every texture are made again, the latter as the pictures are next drawn.
-    void contextRestored();
+    void contextRestored() { m_renderer.contextRestored(); }
 
   private:
-    struct Texture {
-        GLuint name = 0;
-        std::uint32_t generation = 0;
-        int width = 0;
-        int height = 0;
-    };
-
-    void setUpDrawing();
-    GLuint textureFor(const Image& image);
-
-    GLuint m_program = 0;
-    GLuint m_buffer = 0;
-    GLint m_scaleUniform = -1;
-    std::unordered_map<std::uint64_t, Texture> m_textures;
-    int m_width = 1024;
-    int m_height = 768;
+    Gles2Renderer m_renderer;
     bool m_audio = false;
-    bool m_warnedBadImage = false;
 };
 
 }  // namespace fretbloom::engine
