@@ -62,12 +62,12 @@ void Chords::buildContent() {
     m_upArrow = scaledSprite("Playarea_UpArrow.png", windowPoint(play::kArrowClosed, POSX, POSY));
 
     const Vec2 popupAt = windowPoint(play::kChordPopup, POSX, POSY);
-    m_chordPopup = panelSprite("Playarea_ChordPopup.png", popupAt, 0);
-    m_chordPopupText = panelSprite("Playarea_ChordPopupText.png", popupAt, 2);
+    m_chordPopup = scaledSprite(m_chordPanel, "Playarea_ChordPopup.png", popupAt);
+    m_chordPopupText = scaledSprite(m_chordPanel, "Playarea_ChordPopupText.png", popupAt, 2);
 
     for (int n = 1; n <= play::kChordButtons; ++n) {
-        m_chordButtons[n] = panelSprite("Playarea_ChordBtn1.png",
-                                        windowPoint(play::kChordButton[n], POSX, POSY), 0);
+        m_chordButtons[n] = scaledSprite(m_chordPanel, "Playarea_ChordBtn1.png",
+                                         windowPoint(play::kChordButton[n], POSX, POSY));
         m_chordButtons[n]->setVisible(false);
         if (n > play::kTopRowButtons) m_chordButtons[n]->setPicture("Playarea_ChordBtn2.png");
     }
@@ -76,14 +76,6 @@ void Chords::buildContent() {
     // Open from the first frames on.
     m_upArrow->runAction(act::moveTo(0, windowPoint(play::kArrowOpen, POSX, POSY)));
     m_chordPanel->runAction(act::moveTo(0, {0, 0}));
-}
-
-Sprite* Chords::panelSprite(const char* picture, Vec2 at, int z) {
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(at);
-    sprite->setScale(POSX, POSY);
-    m_chordPanel->addChild(sprite, z);
-    return sprite;
 }
 
 void Chords::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {

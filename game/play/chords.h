@@ -32,8 +32,6 @@ class Chords : public Screen<Chords> {
     bool openPanel(fretbloom::engine::Vec2 at);
     bool strumString(fretbloom::engine::Vec2 at);
     void chooseChord(fretbloom::engine::Vec2 at);
-    // A sprite scaled like the screen's own, on the chord panel.
-    fretbloom::engine::Sprite* panelSprite(const char* picture, fretbloom::engine::Vec2 at, int z);
 
     fretbloom::engine::Sprite* m_background = nullptr;
     fretbloom::engine::Vec2 m_guitarRest[play::kGuitars + 1];

@@ -1,6 +1,7 @@
 #pragma once
-// What the corner buttons of the two selection screens share: a wiggle that invites a tap and
-// the bounce and click of a press. Each only starts an action on the sprite, which owns it.
+// What the corner buttons share: the bounce and click of a press (the title's more-apps button
+// and those of the two selection screens), and the wiggle that invites a tap on the selection
+// screens. Each only starts an action on the sprite, which owns it.
 
 namespace fretbloom::engine {
 class Sprite;

@@ -9,6 +9,7 @@
 #include "game/app/host_bridge.h"
 #include "game/app/screen_flow.h"
 #include "game/effects/actions_effects.h"
+#include "game/screens/corner_buttons.h"
 
 using namespace fretbloom::engine;
 namespace act = fretbloom::engine::actions;
@@ -153,9 +154,7 @@ void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches, Event* event
         addChild(sparkle, 10);
         sparkle->setPosition(m_play->position());
     } else if (m_moreApps->boundingBox().containsPoint(at) && m_play->opacity() == kInteractive) {
-        engine().audio().playEffect("buttons.mp3");
-        m_moreApps->runAction(act::sequence(act::ease(Ease::BackOut, act::scaleTo(0.2f, 0.8f)),
-                                            act::scaleTo(0.2f, 1)));
+        corner_buttons::press(m_moreApps);
         scheduleOnce([this] { moreapp(); }, 0.5f, "moreapp");
     }
 }

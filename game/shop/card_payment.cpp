@@ -23,7 +23,6 @@ namespace L = shop_layout;
 namespace {
 // The card's tag once it is in the machine: it cannot be picked up again.
 constexpr int kCardIn = 100;
-constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr Color4B kBlack{0, 0, 0, 255};
 
 void play(const char* sound) {

@@ -29,7 +29,6 @@ const FrameRow kRow{.name = "GuitarShop",
                     .perFrame = true,
                     .touchOn = true};
 constexpr const char* kPriceFont = "Heavitas_0.ttf";
-constexpr Color4B kWhite{255, 255, 255, 255};
 }  // namespace
 
 CartFit fitInBox(Size picture, float box, float startX, float startY) {

@@ -28,7 +28,6 @@ const FrameRow kRow{.name = "GuitarShopPayment",
                                 {CommonChild::SettingPenal, 500}},
                     .perFrame = true,
                     .touchOn = true};
-constexpr Color4B kWhite{255, 255, 255, 255};
 }  // namespace
 
 GuitarShopPayment::GuitarShopPayment() : Screen(kRow) {}

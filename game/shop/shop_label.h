@@ -11,6 +11,9 @@ namespace fretbloom::engine {
 class Node;
 }  // namespace fretbloom::engine
 
+// The colour of the shop's prices and bills.
+inline constexpr fretbloom::engine::Color4B kWhite{255, 255, 255, 255};
+
 // A label at `at` in `colour`, added to `parent` at z-order `z`; `box` (0, 0) fits the text.
 fretbloom::engine::Label* addLabel(fretbloom::engine::Node* parent, const std::string& text,
                                    const std::string& font, float size,

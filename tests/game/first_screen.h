@@ -1,6 +1,6 @@
 #pragma once
 // Runs one screen as the first scene, set up at frame 0, on the 1024 x 768 design surface,
-// with helpers for the trace's time stamps and for touches that travel.
+// with helpers for the clock and for touches that travel.
 
 #include <cstdint>
 #include <string>
@@ -20,10 +20,6 @@ class FirstScreenTest : public GameTest {
         ASSERT_NE(screen, nullptr);
     }
 
-    // The trace time stamp of a frame.
-    [[nodiscard]] static std::string stamp(std::uint64_t frame) {
-        return fe::formatString("%.3f", static_cast<double>(frame) / 60.0);
-    }
     [[nodiscard]] std::uint64_t now() { return eng().frameCount(); }
     // Seconds after `from` (a frame).
     void after(double seconds, std::uint64_t from) { runTo(seconds, static_cast<int>(from)); }

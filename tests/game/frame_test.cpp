@@ -7,7 +7,7 @@
 #include "game/effects/hint.h"
 #include "game/effects/particle.h"
 #include "game/screens/start_screen.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/first_screen.h"
 
 namespace fbtest {
 namespace {
@@ -38,13 +38,11 @@ class Probe : public Screen<Probe> {
     std::vector<int> keys;
 };
 
-class FrameTest : public GameTest {
+class FrameTest : public FirstScreenTest<Probe> {
   protected:
     void SetUp() override {
-        eng().director().setDesignResolution({1024, 768}, fe::ResolutionPolicy::ExactFit);
-        eng().director().runWithScene(Probe::createScene());
-        probe = screenAs<Probe>();
-        ASSERT_NE(probe, nullptr);
+        FirstScreenTest::SetUp();
+        probe = screen;
     }
     Probe* probe = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -48,6 +49,10 @@ class GameTest : public ::testing::Test {
     [[nodiscard]] static int ticks(double seconds) {
         return static_cast<int>(std::lround(seconds * 60.0));
     }
+    // The trace's time stamp of a frame.
+    [[nodiscard]] static std::string stamp(std::uint64_t frame) {
+        return fe::formatString("%.3f", static_cast<double>(frame) / 60.0);
+    }
     // Runs frames until the frame count reaches `seconds` after `fromFrame`.
     void runTo(double seconds, int fromFrame = 0) {
         const auto target = static_cast<std::uint64_t>(fromFrame + ticks(seconds));
@@ -62,6 +67,11 @@ class GameTest : public ::testing::Test {
         touch(fe::TouchPhase::Began, x, y);
         advance();
         touch(fe::TouchPhase::Ended, x, y);
+    }
+    // A tap, and one more frame so that what it started has taken its first step.
+    void tapAt(fe::Vec2 p) {
+        tap(p.x, p.y);
+        advance();
     }
     void backKey() { m_engine->queueKey(fe::kKeyBack, true); }
 

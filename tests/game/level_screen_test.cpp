@@ -26,10 +26,6 @@ class LevelTest : public FirstScreenTest<LevelScreen> {
     [[nodiscard]] fe::Sprite* title(int i) {
         return findSprite(screen, fe::formatString("LS_Title%d.png", i));
     }
-    void tapAt(Vec2 p) {
-        tap(p.x, p.y);
-        advance();
-    }
     // After the guitars have landed: taps guitar i and waits until the panel is fully open.
     void openWith(int i) {
         if (now() < 150) runTo(2.5);

@@ -31,9 +31,6 @@ class MainScreenTest : public GameTest {
     }
     // Seconds after the title screen's set-up.
     void at(double seconds) { runTo(seconds, kSetUp); }
-    [[nodiscard]] static std::string stamp(double secondsAfterSetUp) {
-        return fe::formatString("%.3f", (kSetUp + ticks(secondsAfterSetUp)) / 60.0);
-    }
     // By the picture it had at set-up (the character changes its picture as it walks).
     [[nodiscard]] fe::Sprite* sprite(const std::string& picture) { return sprites.at(picture); }
 
@@ -158,7 +155,8 @@ TEST_F(MainScreenTest, EntryVoicePlaysOnceAtThreePointFive) {
     at(3.5 - 1.0 / 60);
     EXPECT_EQ(tracedCount("sound play \"Zadaviva Revi Zivaza.mp3\""), 0);
     at(10);
-    EXPECT_TRUE(tracedPrefix(stamp(3.5) + " sound play \"Zadaviva Revi Zivaza.mp3\""));
+    EXPECT_TRUE(
+        tracedPrefix(stamp(kSetUp + ticks(3.5)) + " sound play \"Zadaviva Revi Zivaza.mp3\""));
     EXPECT_EQ(tracedCount("sound play \"Zadaviva Revi Zivaza.mp3\""), 1);
 }
 
@@ -168,8 +166,7 @@ TEST_F(MainScreenTest, TapOnThePlayButtonInFlightStopsItAndLeavesOnceASecondLate
     tap(where.x, where.y);
     const int tapped = static_cast<int>(eng().frameCount());
     EXPECT_EQ(play->opacity(), 250);
-    EXPECT_TRUE(tracedPrefix(fe::formatString("%.3f", tapped / 60.0) +
-                             " sound play \"magical_sweep_02.mp3\""));
+    EXPECT_TRUE(tracedPrefix(stamp(tapped) + " sound play \"magical_sweep_02.mp3\""));
     auto* sparkle = findChild<fe::ParticleSystem>(main);
     ASSERT_NE(sparkle, nullptr);
     EXPECT_EQ(sparkle->file(), "soundGameSuccess.plist");
@@ -187,7 +184,7 @@ TEST_F(MainScreenTest, TapOnThePlayButtonInFlightStopsItAndLeavesOnceASecondLate
     runTo(1.0 - 1.0 / 60, tapped);
     EXPECT_EQ(tracedCount("running NewLevelScreen"), 0);
     runTo(1.0, tapped);
-    const std::string leaving = fe::formatString("%.3f", (tapped + 60) / 60.0);
+    const std::string leaving = stamp(tapped + 60);
     EXPECT_TRUE(traced(leaving + " scene NewLevelScreen"));
     EXPECT_TRUE(traced(leaving + " running NewLevelScreen"));
     runTo(3.0, tapped);
@@ -203,14 +200,13 @@ TEST_F(MainScreenTest, MoreAppsAsksTheHostOnceHalfASecondLaterAndTheScreenStays)
     EXPECT_EQ(tracedCount("sound play"), 0);
     tap(980, 639);
     const int tapped = static_cast<int>(eng().frameCount());
-    EXPECT_TRUE(
-        tracedPrefix(fe::formatString("%.3f", tapped / 60.0) + " sound play \"buttons.mp3\""));
+    EXPECT_TRUE(tracedPrefix(stamp(tapped) + " sound play \"buttons.mp3\""));
     runTo(0.2, tapped);
     EXPECT_FLOAT_EQ(more->scaleX(), 0.8f);
     runTo(0.5 - 1.0 / 60, tapped);
     EXPECT_EQ(tracedCount("host showMore"), 0);
     runTo(0.5, tapped);
-    EXPECT_TRUE(traced(fe::formatString("%.3f", (tapped + 30) / 60.0) + " host showMore"));
+    EXPECT_TRUE(traced(stamp(tapped + 30) + " host showMore"));
     runTo(3.0, tapped);
     EXPECT_EQ(tracedCount("host showMore"), 1);
     EXPECT_FLOAT_EQ(more->scaleX(), 1.0f);
@@ -232,8 +228,7 @@ TEST_F(MainScreenTest, BackKeyStopsSoundsAndTimersAndEndsTheApplication) {
     at(2.0);
     backKey();
     advance();
-    const std::string now =
-        fe::formatString("%.3f", static_cast<double>(eng().frameCount()) / 60.0);
+    const std::string now = stamp(eng().frameCount());
     const auto lines = traceLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], now + " sound stopall");

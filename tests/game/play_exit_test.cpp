@@ -9,6 +9,7 @@
 #include "game/play/melody.h"
 #include "game/play/play_guitar.h"
 #include "game/screens/exit_popoup_view.h"
+#include "game/screens/panel_layout.h"
 #include "game/screens/setting_penal.h"
 #include "tests/game/play_fixture.h"
 
@@ -16,9 +17,8 @@ namespace fbtest {
 namespace {
 
 using fe::Vec2;
-
-constexpr Vec2 kYes{906, 544};
-constexpr Vec2 kNo{906, 394};
+using panel_layout::kNo;
+using panel_layout::kYes;
 
 struct PlayScreen {
     const char* name;

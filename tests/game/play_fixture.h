@@ -54,11 +54,6 @@ class PlayTest : public GameTest {
     void up(float x, float y, int id = 0) {
         eng().queueTouches(fe::TouchPhase::Ended, {{id, {x, y}}});
     }
-    // A tap, and one more frame so that what it started has taken its first step.
-    void tapAt(fe::Vec2 p) {
-        tap(p.x, p.y);
-        advance();
-    }
 
     // The world centre of a node's box.
     [[nodiscard]] static fe::Vec2 centre(const fe::Node* node) {

@@ -7,6 +7,7 @@
 #include "game/app/view_scale.h"
 #include "game/effects/hint.h"
 #include "game/effects/particle.h"
+#include "game/screens/panel_layout.h"
 #include "game/screens/setting_penal.h"
 #include "tests/game/repair_fixture.h"
 
@@ -335,7 +336,7 @@ TEST_F(RepairTest, UnderTheExitPopupNoTouchBeginsAndNoDragRepairs) {
     tapAt(rl::kIcon[1]);
     EXPECT_FALSE(repair->toolHeld);
 
-    tapAt({906, 394});  // no
+    tapAt(panel_layout::kNo);
     EXPECT_FALSE(isExitShow);
     press(rl::kIcon[1]);
     moveTo(fingerFor(rl::kSpot[1].dirt, rl::kSprayTip));

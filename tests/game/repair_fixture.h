@@ -13,7 +13,7 @@
 #include "engine/trace.h"
 #include "game/repair/guitar_repair.h"
 #include "game/repair/repair_layout.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/first_screen.h"
 
 namespace fbtest {
 
@@ -108,13 +108,12 @@ inline std::vector<Made> setUpOrder() {
     return goal - tip;
 }
 
-class RepairTest : public GameTest {
+class RepairTest : public FirstScreenTest<Guitar_Repair> {
   protected:
     void SetUp() override {
-        eng().director().setDesignResolution({1024, 768}, fe::ResolutionPolicy::ExactFit);
-        eng().director().runWithScene(Guitar_Repair::createScene());
-        repair = screenAs<Guitar_Repair>();
-        ASSERT_NE(repair, nullptr);
+        FirstScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        repair = screen;
         for (const auto& child : repair->children()) {
             if (auto* s = dynamic_cast<fe::Sprite*>(child.get())) made.push_back(s);
         }
@@ -156,10 +155,6 @@ class RepairTest : public GameTest {
         eng().queueTouches(fe::TouchPhase::Ended, {{0, p}});
         advance();
     }
-    void tapAt(fe::Vec2 p) {
-        press(p);
-        lift(p);
-    }
     // Moves along the line from `from` to `to` in `steps` frames, the last at `to`.
     void slide(fe::Vec2 from, fe::Vec2 to, int steps) {
         for (int k = 1; k <= steps; ++k) {
@@ -167,16 +162,8 @@ class RepairTest : public GameTest {
             moveTo(from + (to - from) * f);
         }
     }
-    // Picks the tool at its icon and brings it to `to` in a slide of `steps` frames.
-    void pickAndSlide(int tool, fe::Vec2 to, int steps = 10) {
-        press(rl::kIcon[tool]);
-        slide(rl::kIcon[tool], to, steps);
-    }
 
     [[nodiscard]] int frame() { return static_cast<int>(eng().frameCount()); }
-    [[nodiscard]] static std::string stamp(int frameNumber) {
-        return fe::formatString("%.3f", frameNumber / 60.0);
-    }
     // The trace lines after the time stamp, in order, that contain `part`.
     [[nodiscard]] std::vector<std::string> linesWith(const std::string& part) const {
         std::vector<std::string> out;

@@ -6,6 +6,7 @@
 
 #include "engine/particles.h"
 #include "game/effects/particle.h"
+#include "game/screens/panel_layout.h"
 #include "tests/game/repair_fixture.h"
 
 namespace fbtest {
@@ -310,7 +311,7 @@ TEST_F(PinTest, ThePinIsTakenThenSetAndTheRepairIsCelebrated) {
     EXPECT_FLOAT_EQ(back->scaleX(), 0.95f);
     runTo(72 / 60.0, celebrated);
     EXPECT_FLOAT_EQ(back->scaleX(), 1.0f);
-    tapAt({50, 600});
+    tapAt(panel_layout::kBack);
     EXPECT_TRUE(isExitShow);
 }
 

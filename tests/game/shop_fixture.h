@@ -1,9 +1,8 @@
 #pragma once
 // What the shop's two screens' tests share: whole gestures of one finger, delivered frame by
-// frame, and trace stamps of frames. Each screen is entered directly, its clock starting at
-// the frame in which it becomes the running scene.
+// frame. Each screen is entered directly, its clock starting at the frame in which it becomes
+// the running scene.
 
-#include <string>
 #include <vector>
 
 #include "tests/game/game_fixture.h"
@@ -18,9 +17,6 @@ class ShopFixture : public GameTest {
     // Seconds after the screen's set-up.
     void at(double seconds) { runTo(seconds, kSetUp); }
     [[nodiscard]] int now() { return static_cast<int>(eng().frameCount()); }
-    [[nodiscard]] static std::string stampAt(int frame) {
-        return fe::formatString("%.3f", frame / 60.0);
-    }
 
     // Down at `from`, a frame per move, then `end` at `to`; every event has its frame.
     void gesture(fe::Vec2 from, const std::vector<fe::Vec2>& moves, fe::Vec2 to,
@@ -34,7 +30,6 @@ class ShopFixture : public GameTest {
         touch(end, to.x, to.y);
         advance();
     }
-    void tapAt(fe::Vec2 p) { gesture(p, {}, p); }
 };
 
 }  // namespace fbtest

@@ -133,7 +133,7 @@ TEST_F(PaymentTest, ABillOf140IsPaidWith100And20And20) {
     EXPECT_TRUE(traced("0.000 log value of TotalPrice is-->140"));
     EXPECT_EQ(cardPanel->position(), (Vec2{0, 1500}));
     at(1.0);
-    EXPECT_TRUE(tracedPrefix(stampAt(kSetUp + 12) + " sound play \"PaytotalAmountWithCash.mp3\""));
+    EXPECT_TRUE(tracedPrefix(stamp(kSetUp + 12) + " sound play \"PaytotalAmountWithCash.mp3\""));
     EXPECT_EQ(findSprite(hint, "HandHint.png")->position(), L::kCashHintFrom);
 
     const std::pair<int, const char*> steps[] = {{100, "Amount Remaining : 40 $"},
@@ -206,13 +206,13 @@ TEST_F(PaymentTest, TheLastNoteAsksForTheAdvertAfter0_7SAndGrowsTheDonePanelAfte
     runTo(0.7 - 1.0 / 60, paid);
     EXPECT_EQ(tracedCount("host showInterstitial"), 0);
     runTo(2.0 - 1.0 / 60, paid);
-    EXPECT_TRUE(traced(stampAt(paid + 42) + " host showInterstitial"));
+    EXPECT_TRUE(traced(stamp(paid + 42) + " host showInterstitial"));
     EXPECT_FLOAT_EQ(donePanel->scaleX(), 0);
     runTo(2.0, paid);
     const auto lines = traceLines();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], stampAt(paid + 120) + " sound stopall");
-    EXPECT_EQ(lines.back().rfind(stampAt(paid + 120) + " sound play \"PaymentSucessfull.mp3\"", 0),
+    EXPECT_EQ(lines[lines.size() - 2], stamp(paid + 120) + " sound stopall");
+    EXPECT_EQ(lines.back().rfind(stamp(paid + 120) + " sound play \"PaymentSucessfull.mp3\"", 0),
               0u);
     runTo(2.5, paid);
     EXPECT_FLOAT_EQ(donePanel->scaleX(), 1);
@@ -253,7 +253,7 @@ TEST_P(DoneButtons, LeadOnOrAskTheHostForMore) {
     runTo(2.5, now());
     tapAt(doneButton(c.button));
     const int tapped = now();
-    EXPECT_TRUE(tracedPrefix(stampAt(tapped - 1) + " sound play \"buttons.mp3\""));
+    EXPECT_TRUE(tracedPrefix(stamp(tapped - 1) + " sound play \"buttons.mp3\""));
     if (c.leadsTo == nullptr) {
         tapAt(doneButton(c.button));
         EXPECT_EQ(tracedCount("host showMore"), 2);
@@ -280,8 +280,8 @@ TEST_F(PaymentTest, TheCardGoesBackWhenDroppedBesideTheMachineAndInWhenDroppedOn
     EXPECT_EQ(cardPanel->position(), (Vec2{0, 0}));
     EXPECT_EQ(message->string(), L::kInsertCard);
     at(1.0);
-    EXPECT_TRUE(tracedPrefix(stampAt(kSetUp + 12) + " sound play \"InsertAtm.mp3\""));
-    EXPECT_TRUE(tracedPrefix(stampAt(kSetUp + 30) + " sound play \"PS_Card.mp3\""));
+    EXPECT_TRUE(tracedPrefix(stamp(kSetUp + 12) + " sound play \"InsertAtm.mp3\""));
+    EXPECT_TRUE(tracedPrefix(stamp(kSetUp + 30) + " sound play \"PS_Card.mp3\""));
     EXPECT_EQ(findSprite(hint, "HandHint.png")->position(), L::kCardRest);
 
     // The keys are dead before the card is in.
@@ -313,8 +313,8 @@ TEST_F(PaymentTest, TheCardGoesBackWhenDroppedBesideTheMachineAndInWhenDroppedOn
     EXPECT_TRUE(pay->keypadEnabled);
     EXPECT_EQ(message->string(), L::kEnterAmount);
     const auto lines = traceLines();
-    EXPECT_EQ(lines[lines.size() - 2], stampAt(dropped + 90) + " sound stopall");
-    EXPECT_EQ(lines.back().rfind(stampAt(dropped + 90) + " sound play \"EnterTotalAmount.mp3\"", 0),
+    EXPECT_EQ(lines[lines.size() - 2], stamp(dropped + 90) + " sound stopall");
+    EXPECT_EQ(lines.back().rfind(stamp(dropped + 90) + " sound play \"EnterTotalAmount.mp3\"", 0),
               0u);
 
     // Once in, it cannot be picked up again.
@@ -342,19 +342,19 @@ TEST_P(CardAmount, IsComparedWithTheBillAsText) {
     EXPECT_EQ(tracedCount("TaponPayButton.mp3"), c.payButtonVoices);
     type("K");
     const int ok = now() - 1;
-    EXPECT_TRUE(traced(stampAt(ok) + " input off"));
+    EXPECT_TRUE(traced(stamp(ok) + " input off"));
     EXPECT_FALSE(eng().dispatcher().isEnabled());
     if (c.accepted) {
         EXPECT_EQ(message->string(), "Processing.");
         EXPECT_EQ(entry->string(), "");
     } else {
-        EXPECT_TRUE(tracedPrefix(stampAt(ok) + " sound play \"PS_incorrectPrice.mp3\""));
+        EXPECT_TRUE(tracedPrefix(stamp(ok) + " sound play \"PS_incorrectPrice.mp3\""));
         EXPECT_EQ(entry->string(), L::kInvalidAmount);
     }
     runTo(2.0 - 1.0 / 60, ok);
     EXPECT_FALSE(eng().dispatcher().isEnabled());
     runTo(2.0, ok);
-    EXPECT_TRUE(traced(stampAt(ok + 120) + " input on"));
+    EXPECT_TRUE(traced(stamp(ok + 120) + " input on"));
     EXPECT_EQ(message->string(), c.accepted ? L::kEnterPin : L::kEnterAmount);
     EXPECT_EQ(pay->entryMode, c.accepted ? 0 : 1);
     EXPECT_EQ(pay->keyCount, 0);
@@ -390,22 +390,22 @@ TEST_P(CardPin, IsCountedByKeyPressesAndShownAsStars) {
     EXPECT_EQ(entry->string(), c.shown);
     type("K");
     const int ok = now() - 1;
-    EXPECT_TRUE(traced(stampAt(ok) + " input off"));
+    EXPECT_TRUE(traced(stamp(ok) + " input off"));
     if (c.accepted) {
         EXPECT_EQ(message->string(), "Processing.");
         runTo(2.0, ok);
         EXPECT_EQ(message->string(), L::kPaymentSuccessful);
-        EXPECT_TRUE(traced(stampAt(ok + 120) + " input on"));
+        EXPECT_TRUE(traced(stamp(ok + 120) + " input on"));
         return;
     }
-    EXPECT_TRUE(tracedPrefix(stampAt(ok) + " sound play \"PS_CheckingPin.mp3\""));
+    EXPECT_TRUE(tracedPrefix(stamp(ok) + " sound play \"PS_CheckingPin.mp3\""));
     EXPECT_EQ(entry->string(), L::kInvalidPin);
     runTo(3.0 - 1.0 / 60, ok);
     EXPECT_FALSE(eng().dispatcher().isEnabled());
     EXPECT_EQ(entry->string(), L::kInvalidPin);
     runTo(3.0, ok);
-    EXPECT_TRUE(traced(stampAt(ok + 180) + " input on"));
-    EXPECT_TRUE(tracedPrefix(stampAt(ok + 180) + " sound play \"EnterPin.mp3\""));
+    EXPECT_TRUE(traced(stamp(ok + 180) + " input on"));
+    EXPECT_TRUE(tracedPrefix(stamp(ok + 180) + " sound play \"EnterPin.mp3\""));
     EXPECT_EQ(message->string(), L::kEnterPin);
     EXPECT_EQ(entry->string(), "");
     EXPECT_EQ(pay->entryMode, 0);
@@ -467,15 +467,15 @@ TEST_F(PaymentTest, AnAcceptedPinRunsProcessingThenTheReceiptThenPaysAt6_5S) {
         EXPECT_NEAR(receipt->position().y, s.receipt.y, 1e-3) << "at " << s.t;
     }
     const std::vector<std::string> expected = {
-        stampAt(ok) + " input off", stampAt(ok) + " sound stopall", stampAt(ok + 120) + " input on",
-        stampAt(ok + 390) + " sound stopall"};
+        stamp(ok) + " input off", stamp(ok) + " sound stopall", stamp(ok + 120) + " input on",
+        stamp(ok + 390) + " sound stopall"};
     for (const std::string& line : expected) EXPECT_TRUE(traced(line)) << line;
-    EXPECT_TRUE(tracedPrefix(stampAt(ok) + " sound play \"ProcessingWait.mp3\""));
-    EXPECT_TRUE(tracedPrefix(stampAt(ok + 120) + " sound play \"PS_Success.mp3\""));
-    EXPECT_TRUE(tracedPrefix(stampAt(ok + 390) + " sound play \"PaymentSucessfull.mp3\""));
+    EXPECT_TRUE(tracedPrefix(stamp(ok) + " sound play \"ProcessingWait.mp3\""));
+    EXPECT_TRUE(tracedPrefix(stamp(ok + 120) + " sound play \"PS_Success.mp3\""));
+    EXPECT_TRUE(tracedPrefix(stamp(ok + 390) + " sound play \"PaymentSucessfull.mp3\""));
     EXPECT_EQ(PaymentType, 3);
     runTo(6.5 + 0.7, ok);
-    EXPECT_TRUE(traced(stampAt(ok + 432) + " host showInterstitial"));
+    EXPECT_TRUE(traced(stamp(ok + 432) + " host showInterstitial"));
     runTo(7.5, ok);
     EXPECT_FLOAT_EQ(donePanel->scaleX(), 1);
     EXPECT_EQ(TotalPrice, 140);

@@ -101,7 +101,7 @@ TEST_F(ShopTest, TheFloorSlidesInForTwoSecondsAndRefusesPansAndTapsMeanwhile) {
     EXPECT_FALSE(chosen(3)->isVisible());
     EXPECT_EQ(TotalPrice, 0);
     EXPECT_EQ(tracedCount("sound play \"buttons.mp3\""), 0);
-    EXPECT_TRUE(tracedPrefix(stampAt(kSetUp + 12) + " sound play \"TaponGuitar.mp3\""));
+    EXPECT_TRUE(tracedPrefix(stamp(kSetUp + 12) + " sound play \"TaponGuitar.mp3\""));
 }
 
 struct PanCase {
@@ -272,8 +272,8 @@ TEST_F(ShopTest, TheCartOpensClosesAndComesBackDownWhenTappedMidSlide) {
     EXPECT_TRUE(isCartOpen);
     runTo(0.5, opened);
     EXPECT_EQ(cartPanel->position(), (Vec2{0, 0}));
-    EXPECT_TRUE(traced(stampAt(opened + 30) + " sound stopall"));
-    EXPECT_TRUE(tracedPrefix(stampAt(opened + 30) + " sound play \"YourBill.mp3\""));
+    EXPECT_TRUE(traced(stamp(opened + 30) + " sound stopall"));
+    EXPECT_TRUE(tracedPrefix(stamp(opened + 30) + " sound play \"YourBill.mp3\""));
 
     // Behind the open bill, items and pans are off.
     tapAt(onScreen(2));
@@ -313,11 +313,10 @@ TEST_P(ShopChoice, CheckoutOffersCardAndCashAndTheChoiceEntersThePaymentScreen) 
     EXPECT_TRUE(isPaymentOption);
     const auto lines = traceLines();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 3], stampAt(checkout) + " sound stopall");
-    EXPECT_EQ(lines[lines.size() - 2].rfind(stampAt(checkout) + " sound play \"buttons.mp3\"", 0),
+    EXPECT_EQ(lines[lines.size() - 3], stamp(checkout) + " sound stopall");
+    EXPECT_EQ(lines[lines.size() - 2].rfind(stamp(checkout) + " sound play \"buttons.mp3\"", 0),
               0u);
-    EXPECT_EQ(lines.back().rfind(stampAt(checkout) + " sound play \"PS_selectPayment.mp3\"", 0),
-              0u);
+    EXPECT_EQ(lines.back().rfind(stamp(checkout) + " sound play \"PS_selectPayment.mp3\"", 0), 0u);
 
     // The options wait until the panel is down.
     tapAt(c.option);
@@ -331,10 +330,10 @@ TEST_P(ShopChoice, CheckoutOffersCardAndCashAndTheChoiceEntersThePaymentScreen) 
     tapAt(c.option);
     const int chosenAt = now();
     EXPECT_EQ(PaymentType, c.paymentType);
-    EXPECT_TRUE(tracedPrefix(stampAt(chosenAt) + " sound play \"" + c.sound + "\""));
+    EXPECT_TRUE(tracedPrefix(stamp(chosenAt) + " sound play \"" + c.sound + "\""));
     EXPECT_EQ(findSprite(choicePanel, "Selected_True.png")->position(), c.option);
     EXPECT_EQ(tracedCount("log value of TOtlaPrice-->140"), c.paymentType == 2 ? 1 : 0);
-    EXPECT_TRUE(traced(stampAt(chosenAt) + " scene GuitarShopPayment"));
+    EXPECT_TRUE(traced(stamp(chosenAt) + " scene GuitarShopPayment"));
     EXPECT_TRUE(eng().director().isFading());
     runTo(0.5, chosenAt);
     EXPECT_FALSE(eng().director().isFading());
