@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <iostream>
+#include <unordered_set>
 
 #include "engine/action.h"
 #include "engine/application.h"
@@ -254,7 +256,9 @@ void Engine::frame() {
     // An application that ends during a step runs none of the later ones.
     deliverInput();
     if (!m_director.hasEnded()) {
+        const bool drewOutgoing = m_director.drawsOutgoing();
         m_director.advanceFade();
+        if (drewOutgoing && !m_director.drawsOutgoing()) forgetOutgoingTextures();
         if (Scene* scene = m_director.runningScene()) stepActions(scene);
     }
     if (!m_director.hasEnded()) m_scheduler.runUpdates(m_frame, 1.0f / 60.0f);
@@ -267,20 +271,36 @@ void Engine::frame() {
     }
 }
 
-void Engine::dropUnusedPictures() {
-    std::vector<const Image*> inUse;
+namespace {
+std::vector<const Image*> imagesOf(std::initializer_list<const Scene*> scenes) {
+    std::vector<const Image*> images;
     std::vector<const Node*> stack;
-    for (const Scene* scene :
-         {m_director.runningScene(), m_director.outgoingScene(), m_director.pendingScene()}) {
+    for (const Scene* scene : scenes) {
         if (scene != nullptr) stack.push_back(scene);
     }
     while (!stack.empty()) {
         const Node* n = stack.back();
         stack.pop_back();
-        n->collectImages(inUse);
+        n->collectImages(images);
         for (const auto& child : n->children()) stack.push_back(child.get());
     }
-    m_images.dropUnused(inUse);
+    return images;
+}
+}  // namespace
+
+void Engine::dropUnusedPictures() {
+    m_images.dropUnused(imagesOf(
+        {m_director.runningScene(), m_director.outgoingScene(), m_director.pendingScene()}));
+}
+
+void Engine::forgetOutgoingTextures() {
+    if (m_backend == nullptr) return;
+    const std::vector<const Image*> drawn =
+        imagesOf({m_director.runningScene(), m_director.pendingScene()});
+    const std::unordered_set<const Image*> keep(drawn.begin(), drawn.end());
+    for (const Image* image : imagesOf({m_director.outgoingScene()})) {
+        if (keep.count(image) == 0) m_backend->forgetImage(image->id());
+    }
 }
 
 void Engine::render(Backend& backend) {

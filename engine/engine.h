@@ -110,6 +110,9 @@ class Engine {
     void deliverInput();
     // After a screen change: the picture cache keeps what the scenes still alive draw.
     void dropUnusedPictures();
+    // Half-way through a fade the old scene is drawn no more: the backend may let go of the
+    // textures of its pictures before the new scene's are made.
+    void forgetOutgoingTextures();
     void cancelTouchesForBackground();
     void stepActions(Node* root);
 

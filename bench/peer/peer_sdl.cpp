@@ -119,8 +119,9 @@ int main(int argc, char** argv) {
         }
         const double process = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart;
         const double n = frames;
-        std::printf("renderer %s\nsprites %d\nframes %d\n", desktop.describe().c_str(), sprites,
-                    frames);
+        const engine::Size output = desktop.backend().outputSize();
+        std::printf("renderer %s\noutput %.0f x %.0f\nsprites %d\nframes %d\n",
+                    desktop.describe().c_str(), output.width, output.height, sprites, frames);
         std::printf("cpu_per_frame %.4f\n", process / n);
         std::printf("update %.4f\nbatches %.4f\nown %.4f\n", updateMs / n,
                     (renderMs - backend.flushMs) / n, (updateMs + renderMs - backend.flushMs) / n);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/layer.h"
@@ -16,6 +18,13 @@
 #include "tests/temp_dir.h"
 
 namespace fretbloom::engine::testing {
+
+// Notes which images the engine let go of, as a GPU backend drops their textures then.
+class ForgetfulBackend : public HeadlessBackend {
+  public:
+    void forgetImage(std::uint64_t id) override { forgotten.push_back(id); }
+    std::vector<std::uint64_t> forgotten;
+};
 
 class EngineTest : public ::testing::Test {
   protected:
@@ -36,7 +45,7 @@ class EngineTest : public ::testing::Test {
     [[nodiscard]] Engine& eng() { return *m_engine; }
     [[nodiscard]] std::string trace() const { return traceOut.str(); }
 
-    HeadlessBackend backend;
+    ForgetfulBackend backend;
     std::ostringstream traceOut;
 
   private:

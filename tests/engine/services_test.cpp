@@ -309,6 +309,30 @@ TEST_F(PicturesAtAScreenChange, OnlyWhatTheNewScreenUsesStays) {
     EXPECT_NE(idOf("b.png"), b) << "decoded afresh";
 }
 
+// Half-way through a fade the old screen is drawn no more: the textures of the pictures only it
+// drew go then, before the new screen's are made, and what the new screen draws stays.
+TEST_F(PicturesAtAScreenChange, HalfWayThroughAFadeTheOldScreensOwnTexturesGo) {
+    for (const char* p : {"a.png", "b.png", "shared.png"}) write(p, wholePng());
+    eng().director().replaceScene(screen({"a.png", "shared.png"}));
+    advance(1);
+    const std::uint64_t a = idOf("a.png");
+    const std::uint64_t shared = idOf("shared.png");
+    eng().director().replaceSceneWithFade(screen({"b.png", "shared.png"}), 0.5f);
+    advance(1);
+    const std::uint64_t b = idOf("b.png");
+    backend.forgotten.clear();
+
+    advance(14);  // the first half of 30 ticks, less one
+    EXPECT_TRUE(backend.forgotten.empty()) << "the old screen is still drawn";
+    advance(1);
+    EXPECT_EQ(backend.forgotten, std::vector<std::uint64_t>{a});
+
+    advance(15);
+    for (const std::uint64_t kept : {shared, b}) {
+        EXPECT_EQ(std::count(backend.forgotten.begin(), backend.forgotten.end(), kept), 0);
+    }
+}
+
 TEST_F(PicturesAtAScreenChange, AMissingPictureIsReportedOnceAcrossScreens) {
     eng().director().replaceScene(screen({"gone.png"}));
     advance(1);

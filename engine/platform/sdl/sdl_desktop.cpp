@@ -87,12 +87,6 @@ SdlDesktop::~SdlDesktop() {
 
 bool SdlDesktop::open(int width, int height, const ContextAttributes& attributes,
                       std::string& error) {
-    // Each frame's drawing takes and frees the same few megabytes in small blocks (llvmpipe's
-    // bins among them): glibc would hand the heap's top back every frame and fault it in
-    // again the next. Blocks from 128 KiB up (pictures, sounds, vertex storage) are mapped on
-    // their own, so what a screen change frees goes back to the system at once.
-    mallopt(M_MMAP_THRESHOLD, 128 << 10);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     SDL_SetMainReady();
     configureSdlInputHints();
     chooseVideoDrivers();
@@ -100,7 +94,18 @@ bool SdlDesktop::open(int width, int height, const ContextAttributes& attributes
     // driver named there for GL.
     const char* driver = std::getenv("SDL_RENDER_DRIVER");
     m_cpuPath = driver != nullptr ? std::string(driver) == "software" : glRendersOnTheCpu();
-    if (m_cpuPath) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // X11 shared memory
+    if (m_cpuPath) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // X11 shared memory
+    } else {
+        // On GL each frame's drawing takes and frees the same few megabytes in small blocks
+        // (llvmpipe's bins among them): glibc would hand the heap's top back every frame and
+        // fault it in again the next. Blocks from 128 KiB up (pictures, sounds, vertex storage)
+        // are mapped on their own, so what a screen change frees goes back to the system at
+        // once. Not on the CPU path: SDL's software renderer takes large scratch surfaces while it
+        // draws, and mapping each afresh faulted in some 4 MB a frame.
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    }
     // Naming a driver turns SDL's batching off; the software renderer batches as it can.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     m_sdl = true;
