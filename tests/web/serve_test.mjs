@@ -7,18 +7,23 @@ import https from 'node:https';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import {test} from 'node:test';
+import {after, test} from 'node:test';
 import zlib from 'node:zlib';
 import {fileURLToPath} from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const {fileFor, parseArgs, serve} = await import(path.join(here, '..', '..', 'host', 'web', 'serve.mjs'));
 
+// Everything the tests write lives in one folder that goes when they end; the secret sits
+// beside the sites, one step above their roots.
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'fb-serve-'));
+after(() => fs.rmSync(scratch, {recursive: true, force: true}));
+
 function site() {
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'fb-site-'));
+  const root = fs.mkdtempSync(path.join(scratch, 'site-'));
   fs.writeFileSync(path.join(root, 'index.html'), '<!doctype html><title>Fretbloom</title>');
   fs.writeFileSync(path.join(root, 'fretbloom.js'), 'console.log("x");\n'.repeat(500));
-  fs.writeFileSync(path.join(os.tmpdir(), 'fb-secret.txt'), 'secret');
+  fs.writeFileSync(path.join(scratch, 'fb-secret.txt'), 'secret');
   return root;
 }
 
@@ -72,7 +77,7 @@ test('files go out gzipped when asked, and an unchanged file revalidates', async
 
 test('--host serves HTTPS with a certificate for that address, made once and kept', async () => {
   const root = site();
-  const certDir = fs.mkdtempSync(path.join(os.tmpdir(), 'fb-cert-'));
+  const certDir = fs.mkdtempSync(path.join(scratch, 'cert-'));
   const first = await serve({root, port: 0, host: '127.0.0.1', certDir});
   first.server.close();
   const cert = fs.readFileSync(path.join(certDir, '127.0.0.1.crt'));
