@@ -21,4 +21,10 @@ struct HostOptions {
     float bannerScale = 0.9f;
 };
 
+// The options every host reads alike: --seed N, --banner top|bottom, --banner-scale F.
+bool isSharedOption(const std::string& arg);
+// Takes the value of one of them into `out`; false, with `error` set, when it is bad.
+bool readSharedOption(const std::string& arg, const std::string& value, HostOptions& out,
+                      std::string& error);
+
 }  // namespace fretbloom::host

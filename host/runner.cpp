@@ -336,14 +336,6 @@ bool parseOptions(int argc, char** argv, HostOptions& out, std::string& error, b
             if (!value(out.resourcesDir)) return false;
         } else if (arg == "--store") {
             if (!value(out.storePath)) return false;
-        } else if (arg == "--seed") {
-            std::uint64_t seed = 0;
-            if (!value(v)) return false;
-            if (!toUInt(v, seed)) {
-                error = "bad --seed '" + v + "': expected a whole number";
-                return false;
-            }
-            out.seed = seed;
         } else if (arg == "--window") {
             if (!value(v)) return false;
             const auto x = v.find('x');
@@ -355,18 +347,8 @@ bool parseOptions(int argc, char** argv, HostOptions& out, std::string& error, b
             }
             out.windowWidth = static_cast<int>(w);
             out.windowHeight = static_cast<int>(h);
-        } else if (arg == "--banner") {
-            if (!value(out.banner)) return false;
-            if (out.banner != "top" && out.banner != "bottom") {
-                error = "bad --banner '" + out.banner + "': expected top or bottom";
-                return false;
-            }
-        } else if (arg == "--banner-scale") {
-            if (!value(v)) return false;
-            if (!toFloat(v, out.bannerScale) || out.bannerScale <= 0 || out.bannerScale > 1) {
-                error = "bad --banner-scale '" + v + "': expected a number in (0, 1]";
-                return false;
-            }
+        } else if (isSharedOption(arg)) {
+            if (!value(v) || !readSharedOption(arg, v, out, error)) return false;
         } else {
             error = "unknown option '" + arg + "'";
             return false;

@@ -32,29 +32,8 @@ bool parse(int argc, char** argv, WebOptions& out, std::string& error) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--paused") {
             out.paused = true;
-        } else if (arg == "--seed" && hasValue) {
-            const std::string v = argv[++i];
-            if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos ||
-                v.size() > 19) {
-                error = "bad --seed '" + v + "': expected a whole number";
-                return false;
-            }
-            out.host.seed = std::stoull(v);
-        } else if (arg == "--banner" && hasValue) {
-            out.host.banner = argv[++i];
-            if (out.host.banner != "top" && out.host.banner != "bottom") {
-                error = "bad --banner '" + out.host.banner + "': expected top or bottom";
-                return false;
-            }
-        } else if (arg == "--banner-scale" && hasValue) {
-            char* end = nullptr;
-            const std::string v = argv[++i];
-            out.host.bannerScale = std::strtof(v.c_str(), &end);
-            if (end == v.c_str() || *end != '\0' || !(out.host.bannerScale > 0) ||
-                out.host.bannerScale > 1) {
-                error = "bad --banner-scale '" + v + "': expected a number in (0, 1]";
-                return false;
-            }
+        } else if (host::isSharedOption(arg) && hasValue) {
+            if (!host::readSharedOption(arg, argv[++i], out.host, error)) return false;
         } else {
             error = "unknown option '" + arg + "'";
             return false;
